@@ -1,0 +1,14 @@
+#pragma once
+
+namespace fontanal::engine {
+class Engine;
+}
+
+namespace fontanal::content {
+
+// Registers every template and scene of the game with the engine.
+void registerAll(engine::Engine& e);
+// Developer scenes, not reachable from the game's menus.
+void registerDevScenes(engine::Engine& e);
+
+}  // namespace fontanal::content

@@ -1,0 +1,237 @@
+#include "core/nrbf_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace fontanal {
+
+namespace {
+
+// Record type bytes and the few enumeration values a level file uses.
+enum : std::uint8_t {
+    kHeader = 0,
+    kClassWithId = 1,
+    kSystemClassWithMembersAndTypes = 4,
+    kClassWithMembersAndTypes = 5,
+    kBinaryObjectString = 6,
+    kMemberReference = 9,
+    kObjectNull = 10,
+    kMessageEnd = 11,
+    kBinaryLibrary = 12,
+    kObjectNullMultiple256 = 13,
+    kObjectNullMultiple = 14,
+    kArraySinglePrimitive = 15,
+    kArraySingleString = 17,
+};
+enum : std::uint8_t { kTypePrimitive = 0, kTypeSystemClass = 3, kTypeStringArray = 6, kTypePrimitiveArray = 7 };
+enum : std::uint8_t { kPrimInt32 = 8, kPrimSingle = 11 };
+
+constexpr std::int32_t kLibraryId = 2;
+
+class NrbfWriter {
+public:
+    void byte(std::uint8_t b) { out_.push_back(b); }
+    void i32(std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) out_.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+    }
+    void f32(float f) { i32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(f))); }
+    // LengthPrefixedString: byte length in 7-bit groups, low group first.
+    void string(std::string_view s) {
+        auto n = static_cast<std::uint32_t>(s.size());
+        while (n >= 0x80) {
+            out_.push_back(static_cast<std::uint8_t>(n | 0x80));
+            n >>= 7;
+        }
+        out_.push_back(static_cast<std::uint8_t>(n));
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+    void reference(std::int32_t id) {
+        byte(kMemberReference);
+        i32(id);
+    }
+    void nulls(std::int64_t count) {
+        if (count <= 0) return;
+        if (count == 1) {
+            byte(kObjectNull);
+        } else if (count <= 255) {
+            byte(kObjectNullMultiple256);
+            byte(static_cast<std::uint8_t>(count));
+        } else {
+            byte(kObjectNullMultiple);
+            i32(static_cast<std::int32_t>(count));
+        }
+    }
+    std::vector<std::uint8_t> take() { return std::move(out_); }
+
+private:
+    std::vector<std::uint8_t> out_;
+};
+
+std::int32_t countOf(std::size_t n) {
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("level file list longer than an int32 count");
+    return static_cast<std::int32_t>(n);
+}
+
+void listMembers(NrbfWriter& w) {
+    w.i32(3);
+    w.string("_items");
+    w.string("_size");
+    w.string("_version");
+}
+
+void listValues(NrbfWriter& w, std::int32_t itemsId, std::int32_t size) {
+    w.reference(itemsId);
+    w.i32(size);
+    w.i32(size);  // _version: a list filled by Add once per entry
+}
+
+// Element array of a string list. Names are each their own string object;
+// codes (dedupe) share one object per distinct value.
+void stringArray(NrbfWriter& w, std::int32_t arrayId, const std::vector<std::optional<std::string>>& items,
+                 bool dedupe, std::int32_t& nextId, std::map<std::string, std::int32_t>& written) {
+    const std::int32_t size = countOf(items.size());
+    const std::int32_t length = listCapacityFor(size);
+    w.byte(kArraySingleString);
+    w.i32(arrayId);
+    w.i32(length);
+    std::int64_t pendingNulls = 0;
+    for (const auto& item : items) {
+        if (!item) {
+            ++pendingNulls;
+            continue;
+        }
+        w.nulls(pendingNulls);
+        pendingNulls = 0;
+        if (dedupe) {
+            if (auto it = written.find(*item); it != written.end()) {
+                w.reference(it->second);
+                continue;
+            }
+            written.emplace(*item, nextId);
+        }
+        w.byte(kBinaryObjectString);
+        w.i32(nextId++);
+        w.string(*item);
+    }
+    w.nulls(pendingNulls);
+    // Spare capacity as one run of its own.
+    w.nulls(static_cast<std::int64_t>(length) - size);
+}
+
+void floatArray(NrbfWriter& w, std::int32_t arrayId, const std::vector<float>& items) {
+    const std::int32_t size = countOf(items.size());
+    const std::int32_t length = listCapacityFor(size);
+    w.byte(kArraySinglePrimitive);
+    w.i32(arrayId);
+    w.i32(length);
+    w.byte(kPrimSingle);
+    for (float f : items) w.f32(f);
+    for (std::int32_t i = size; i < length; ++i) w.f32(0.0f);
+}
+
+}  // namespace
+
+std::int32_t listCapacityFor(std::int32_t size) {
+    if (size <= 0) return 0;
+    std::int64_t cap = 4;
+    while (cap < size) cap *= 2;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(cap, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::uint8_t> writeLevelFile(const Save& save) {
+    const bool codes = save.hasFijo;
+    const std::int32_t lists = codes ? 5 : 4;
+    // Ids as the layout numbers them: 1 the record, 2 the library, then the
+    // lists, then their element arrays, then the strings.
+    const std::int32_t firstList = 3;
+    const std::int32_t firstArray = firstList + lists;
+    std::int32_t nextStringId = firstArray + lists;
+
+    NrbfWriter w;
+    w.byte(kHeader);
+    w.i32(1);   // RootId
+    w.i32(-1);  // HeaderId
+    w.i32(1);   // MajorVersion
+    w.i32(0);   // MinorVersion
+
+    w.byte(kBinaryLibrary);
+    w.i32(kLibraryId);
+    w.string(kSaveLibraryName);
+
+    w.byte(kClassWithMembersAndTypes);
+    w.i32(1);
+    w.string("Save");
+    w.i32(1 + lists);
+    for (std::string_view m : {"level", "pieza", "positionx", "positiony", "positionz", "fijo"}) {
+        if (m == "fijo" && !codes) break;
+        w.string(m);
+    }
+    w.byte(kTypePrimitive);
+    for (std::int32_t i = 0; i < lists; ++i) w.byte(kTypeSystemClass);
+    w.byte(kPrimInt32);
+    w.string(kStringListClassName);
+    w.string(kFloatListClassName);
+    w.string(kFloatListClassName);
+    w.string(kFloatListClassName);
+    if (codes) w.string(kStringListClassName);
+    w.i32(kLibraryId);
+    w.i32(save.level);
+    for (std::int32_t i = 0; i < lists; ++i) w.reference(firstList + i);
+
+    const std::int32_t piezaSize = countOf(save.pieza.size());
+    w.byte(kSystemClassWithMembersAndTypes);
+    w.i32(firstList);
+    w.string(kStringListClassName);
+    listMembers(w);
+    w.byte(kTypeStringArray);
+    w.byte(kTypePrimitive);
+    w.byte(kTypePrimitive);
+    w.byte(kPrimInt32);
+    w.byte(kPrimInt32);
+    listValues(w, firstArray, piezaSize);
+
+    w.byte(kSystemClassWithMembersAndTypes);
+    w.i32(firstList + 1);
+    w.string(kFloatListClassName);
+    listMembers(w);
+    w.byte(kTypePrimitiveArray);
+    w.byte(kTypePrimitive);
+    w.byte(kTypePrimitive);
+    w.byte(kPrimSingle);
+    w.byte(kPrimInt32);
+    w.byte(kPrimInt32);
+    listValues(w, firstArray + 1, countOf(save.positionx.size()));
+
+    const std::vector<float>* floatLists[] = {&save.positiony, &save.positionz};
+    for (int k = 0; k < 2; ++k) {
+        w.byte(kClassWithId);
+        w.i32(firstList + 2 + k);
+        w.i32(firstList + 1);  // same layout as the positionx list
+        listValues(w, firstArray + 2 + k, countOf(floatLists[k]->size()));
+    }
+    if (codes) {
+        w.byte(kClassWithId);
+        w.i32(firstList + 4);
+        w.i32(firstList);  // same layout as the pieza list
+        listValues(w, firstArray + 4, countOf(save.fijo.size()));
+    }
+
+    std::map<std::string, std::int32_t> codeIds;
+    stringArray(w, firstArray, save.pieza, false, nextStringId, codeIds);
+    floatArray(w, firstArray + 1, save.positionx);
+    floatArray(w, firstArray + 2, save.positiony);
+    floatArray(w, firstArray + 3, save.positionz);
+    if (codes) stringArray(w, firstArray + 4, save.fijo, true, nextStringId, codeIds);
+
+    w.byte(kMessageEnd);
+    return w.take();
+}
+
+}  // namespace fontanal

@@ -1,0 +1,16 @@
+#include "engine/component.h"
+
+#include "engine/game_object.h"
+
+namespace fontanal::engine {
+
+Transform* Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+
+void Component::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (owner_) owner_->applyLive();
+}
+
+}  // namespace fontanal::engine

@@ -1,0 +1,606 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/audio/audio_device.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/physics/collision_world.h"
+
+namespace fontanal::engine {
+
+Engine* Engine::current_ = nullptr;
+
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+
+Engine::Engine()
+    : world_(std::make_unique<physics::CollisionWorld>()), prefs_(std::make_unique<Preferences>()) {
+  storage_.setResourceRoots(Storage::defaultResourceRoots());
+  current_ = this;
+}
+
+Engine::~Engine() {
+  // Free everything while the engine still exists: components call back into it.
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform()->parent()) roots.push_back(o.get());
+  for (GameObject* r : roots) freeSubtree(r);
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+  if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!current_) throw std::logic_error("no engine");
+  return *current_;
+}
+bool Engine::hasCurrent() { return current_ != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::createObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  if (!builds_.empty()) {
+    go->pendingActivation_ = true;
+    builds_.back().push_back(go);
+  }
+  if (parent) go->transform()->setParent(parent, false);
+  return go;
+}
+
+void Engine::beginBuild() { builds_.emplace_back(); }
+
+void Engine::endBuild() {
+  std::vector<GameObject*> built = std::move(builds_.back());
+  builds_.pop_back();
+  for (GameObject* g : built) g->pendingActivation_ = false;
+  // Creation steps in creation order, each object's components in order.
+  for (GameObject* g : built)
+    if (!g->destroyRequested_ && g->activeInHierarchy_) g->applyLive();
+}
+
+GameObject* Engine::instantiate(const Template& t, const Vec3& position, const Vec3& eulerDeg, Transform* parent) {
+  return instantiate(std::string_view(t.name), position, eulerDeg, parent);
+}
+
+GameObject* Engine::instantiate(std::string_view name, const Vec3& position, const Vec3& eulerDeg,
+                                Transform* parent) {
+  auto it = templateIndex_.find(name);
+  if (it == templateIndex_.end()) {
+    std::cerr << "engine: no template '" << name << "'\n";
+    return nullptr;
+  }
+  beginBuild();
+  GameObject* root = nullptr;
+  try {
+    root = templates_[it->second].second(*this);
+  } catch (...) {
+    endBuild();
+    throw;
+  }
+  if (root) {
+    root->transform()->setPosition(position);
+    root->transform()->setRotation(eulerToQuat(eulerDeg));
+    if (parent) root->transform()->setParent(parent, true);
+  }
+  endBuild();
+  return root;
+}
+
+void Engine::destroy(GameObject* go) {
+  if (!go || go->destroyRequested_) return;
+  struct Walk {
+    static void mark(GameObject* g) {
+      g->destroyRequested_ = true;
+      for (Transform* c : g->transform()->children()) mark(c->gameObject());
+    }
+  };
+  Walk::mark(go);
+  destroyQueue_.push_back(go);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  destroyComponents_.push_back(c);
+}
+
+void Engine::dontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  go->transform()->setParent(nullptr, true);
+  go->persistent_ = true;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+void Engine::freeSubtree(GameObject* go) {
+  // Children first out of the way of their parent's hooks? No: a parent's
+  // onDestroy may still look at its children, so tell the whole subtree, then free.
+  std::vector<GameObject*> all;
+  struct Walk {
+    static void collect(GameObject* g, std::vector<GameObject*>& out) {
+      out.push_back(g);
+      for (Transform* c : g->transform()->children()) collect(c->gameObject(), out);
+    }
+  };
+  Walk::collect(go, all);
+  for (GameObject* g : all) {
+    g->destroyRequested_ = true;
+    for (auto& c : g->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        c->liveChanged(false);
+      }
+    }
+  }
+  for (GameObject* g : all)
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+      c->destroying();
+      c->destroyRequested_ = true;
+      c->life_.reset();
+    }
+  if (Transform* p = go->transform()->parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
+    go->transform()->parent_ = nullptr;
+  }
+  for (GameObject* g : all) g->life_.reset();
+}
+
+void Engine::flushDestroyed() {
+  bool any = false;
+  // Component removals first.
+  while (!destroyComponents_.empty()) {
+    auto list = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (Component* c : list) {
+      GameObject* g = c->owner_;
+      if (!g || g->destroyRequested_) continue;  // goes with its object
+      if (c->live_) {
+        c->live_ = false;
+        c->liveChanged(false);
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) b->onDestroy();
+      c->destroying();
+      c->life_.reset();
+      std::erase_if(behaviours_, [c](Behaviour* b) { return b == c; });
+      std::erase_if(startQueue_, [c](Behaviour* b) { return b == c; });
+      std::erase_if(g->components_, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
+    }
+  }
+  // Hooks of destroyed objects may destroy more: loop until quiet.
+  while (!destroyQueue_.empty()) {
+    auto list = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* g : list) {
+      if (!g->life_) continue;  // already freed as part of an ancestor
+      freeSubtree(g);
+      any = true;
+    }
+  }
+  if (!any) return;
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->life_ == nullptr; });
+  std::erase_if(startQueue_, [](Behaviour* b) { return b->life_ == nullptr; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->life_ == nullptr; });
+}
+
+// ---------------------------------------------------------------- templates and scenes
+
+void Engine::registerTemplate(std::string name, TemplateFactory f) {
+  if (auto it = templateIndex_.find(name); it != templateIndex_.end()) {
+    templates_[it->second].second = std::move(f);
+    return;
+  }
+  templateIndex_.emplace(name, templates_.size());
+  templates_.emplace_back(std::move(name), std::move(f));
+}
+
+bool Engine::hasTemplate(std::string_view name) const { return templateIndex_.find(name) != templateIndex_.end(); }
+
+std::vector<std::string> Engine::templateNames() const {
+  std::vector<std::string> out;
+  for (auto& t : templates_) out.push_back(t.first);
+  return out;
+}
+
+void Engine::registerScene(std::string name, SceneBuilder b) {
+  for (auto& s : scenes_)
+    if (s.first == name) {
+      s.second = std::move(b);
+      return;
+    }
+  scenes_.emplace_back(std::move(name), std::move(b));
+}
+
+bool Engine::hasScene(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.first == name; });
+}
+
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& s : scenes_) out.push_back(s.first);
+  return out;
+}
+
+bool Engine::loadScene(std::string_view name) {
+  if (!hasScene(name)) {
+    std::cerr << "engine: no scene '" << name << "'\n";
+    return false;
+  }
+  pendingScene_ = std::string(name);
+  return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  if (!hasScene(name)) {
+    std::cerr << "engine: no scene '" << name << "'\n";
+    return false;
+  }
+  flushDestroyed();
+  doLoadScene(std::string(name));
+  return true;
+}
+
+void Engine::doLoadScene(const std::string& name) {
+  // Everything that does not survive goes now, with its hooks.
+  for (auto& o : objects_)
+    if (!o->transform()->parent() && !o->persistent_ && o->life_) destroy(o.get());
+  flushDestroyed();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.target; }),
+                 delayed_.end());
+  sceneName_ = name;
+  SceneBuilder builder;
+  for (auto& s : scenes_)
+    if (s.first == name) builder = s.second;
+  beginBuild();
+  try {
+    builder(*this);
+  } catch (...) {
+    endBuild();
+    throw;
+  }
+  endBuild();
+  // The scene-loaded notification, to every live behaviour.
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->live() && !b->destroyRequested()) b->onSceneLoaded(name);
+  }
+  if (platform_) platform_->sceneLoaded(*this);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::queueStart(Behaviour* b) {
+  if (b->startQueued_ || b->started_) return;
+  b->startQueued_ = true;
+  startQueue_.push_back(b);
+}
+
+void Engine::runStarts() {
+  // Behaviours that become live during these start steps wait for the next frame.
+  std::vector<Behaviour*> list;
+  list.swap(startQueue_);
+  for (Behaviour* b : list) {
+    b->startQueued_ = false;
+    if (b->started_ || !b->life_ || b->destroyRequested()) continue;
+    if (!b->live()) continue;  // starts when it is next enabled
+    b->started_ = true;
+    b->start();
+  }
+}
+
+bool Engine::frame(float dt) {
+  if (quitRequested_) return false;
+  inFrame_ = true;
+  const bool headless = dt < 0;
+  double step = headless ? 1.0 / 60.0 : static_cast<double>(std::clamp(dt, 0.0f, time_.maxDeltaTime));
+  if (headless && time_.fixedDeltaTime != 1.0f / 60.0f) step = time_.fixedDeltaTime;
+  if (time_.paused) step = 0;
+  dt = static_cast<float>(step);
+  time_.frameCount++;
+  time_.deltaTime = dt;
+  time_.time += step;
+
+  input_.beginFrame();
+  script_.feed(time_.frameCount, input_);
+  bool open = true;
+  if (platform_) open = platform_->pollEvents(*this, input_);
+  input_.endFeed();
+  for (auto& h : inputHooks_) h(*this);
+
+  // (1) start steps
+  runStarts();
+  // (2) fixed steps
+  if (headless) {
+    fixedStep();
+  } else if (dt > 0) {
+    fixedAccumulator_ += dt;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < 5) {
+      fixedStep();
+      fixedAccumulator_ -= time_.fixedDeltaTime;
+      ++steps;
+    }
+    if (steps == 5) fixedAccumulator_ = 0;
+  }
+  // (3) frame steps
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->live() && !b->destroyRequested()) b->update();
+  }
+  // (4) delayed calls that fell due
+  runDelayed();
+  // (5) late work (camera)
+  const std::size_t m = behaviours_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->live() && !b->destroyRequested()) b->lateUpdate();
+  }
+  if (audio_) audio_->update(dt);
+  // (6) render
+  if (platform_) platform_->render(*this);
+  // (7) destruction, then a pending scene load
+  flushDestroyed();
+  if (pendingScene_) {
+    std::string s = std::move(*pendingScene_);
+    pendingScene_.reset();
+    doLoadScene(s);
+  }
+  inFrame_ = false;
+  if (!open) quitRequested_ = true;
+  return !quitRequested_;
+}
+
+void Engine::runFrames(std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i)
+    if (!frame()) break;
+}
+
+void Engine::fixedStep() {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->live() && !b->destroyRequested()) b->fixedUpdate();
+  }
+  syncColliders();
+  deliverTriggers();
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::schedule(Behaviour* b, std::string_view op, float delay) {
+  if (!b) return;
+  delayed_.push_back({Ref<Behaviour>(b), std::string(op), time_.time + std::max(0.0f, delay), ++delayedSeq_});
+}
+
+void Engine::cancel(Behaviour* b, std::string_view op) {
+  std::erase_if(delayed_, [&](const Delayed& d) { return d.target == b && (op.empty() || d.op == op); });
+}
+
+bool Engine::scheduled(const Behaviour* b, std::string_view op) const {
+  return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+    return d.target.get() == b && (op.empty() || d.op == op);
+  });
+}
+
+void Engine::runDelayed() {
+  if (delayed_.empty()) return;
+  const double now = time_.time + 1e-7;
+  // Calls scheduled while these run wait at least until the next frame.
+  std::vector<Delayed> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due <= now) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& d : due) {
+    Behaviour* b = d.target.get();
+    // A destroyed object's calls are dropped; an inactive one's still run.
+    if (!b || b->destroyRequested() || (b->gameObject() && b->gameObject()->destroyRequested())) continue;
+    b->callOperation(d.op);
+  }
+}
+
+// ---------------------------------------------------------------- physics
+
+namespace {
+physics::ColliderDesc descOf(const Collider& c) {
+  physics::ColliderDesc d;
+  d.center = c.center();
+  d.isTrigger = c.isTrigger();
+  d.layer = c.gameObject()->layer();
+  d.user = reinterpret_cast<std::uint64_t>(&c);
+  if (c.isSphere()) {
+    d.kind = physics::ShapeKind::Sphere;
+    d.radius = static_cast<const SphereCollider&>(c).radius();
+  } else {
+    d.kind = physics::ShapeKind::Box;
+    d.size = static_cast<const BoxCollider&>(c).size();
+  }
+  return d;
+}
+physics::Pose poseOf(const Collider& c) {
+  const Transform* t = c.transform();
+  return physics::Pose{t->position(), t->rotation(), t->lossyScale()};
+}
+}  // namespace
+
+void Engine::colliderLive(Collider* c, bool live) {
+  if (live) {
+    if (c->id_ == 0) {
+      c->id_ = world_->add(descOf(*c), poseOf(*c), true);
+      colliders_.push_back(c);
+    } else {
+      world_->setDesc(c->id_, descOf(*c));
+      world_->setPose(c->id_, poseOf(*c));
+      world_->setEnabled(c->id_, true);
+    }
+    c->syncedStamp = c->transform()->changeStamp();
+  } else if (c->id_ != 0) {
+    world_->setEnabled(c->id_, false);
+  }
+}
+
+void Engine::colliderChanged(Collider* c) {
+  if (c->id_ != 0) world_->setDesc(c->id_, descOf(*c));
+}
+
+void Engine::colliderDestroyed(Collider* c) {
+  if (c->id_ != 0) {
+    world_->remove(c->id_);
+    c->id_ = 0;
+    std::erase(colliders_, c);
+  }
+}
+
+void Engine::syncColliders() {
+  // Nothing moved anywhere since the last sync: nothing to send.
+  const std::uint64_t g = Transform::globalStamp();
+  if (g == lastSync_ && syncedCount_ == colliders_.size()) return;
+  lastSync_ = g;
+  syncedCount_ = colliders_.size();
+  for (Collider* c : colliders_) {
+    if (!c->live()) continue;
+    const std::uint64_t s = c->transform()->changeStamp();
+    if (s != c->syncedStamp) {
+      world_->setPose(c->id_, poseOf(*c));
+      c->syncedStamp = s;
+    }
+  }
+}
+
+namespace {
+Collider* colliderOf(const physics::CollisionWorld& w, physics::ColliderId id) {
+  return reinterpret_cast<Collider*>(w.desc(id).user);
+}
+
+template <class F>
+void toBehaviours(Collider* self, F&& f) {
+  GameObject* g = self->gameObject();
+  // Index loop: a handler may add components.
+  for (std::size_t i = 0; i < g->components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+    if (b && b->awoken() && !b->destroyRequested()) f(*b);
+  }
+}
+}  // namespace
+
+void Engine::deliverTriggers() {
+  std::vector<physics::TriggerEvent> events;
+  world_->step(events);
+  // Hold both sides by handle: a handler may destroy or deactivate either.
+  struct Pending {
+    physics::TriggerEvent::Kind kind;
+    Ref<Collider> a, b;
+  };
+  std::vector<Pending> list;
+  list.reserve(events.size());
+  for (auto& e : events) list.push_back({e.kind, colliderOf(*world_, e.a), colliderOf(*world_, e.b)});
+  for (auto& p : list) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    if (p.kind == physics::TriggerEvent::Entered) {
+      toBehaviours(a, [&](Behaviour& x) { if (p.b) x.onTriggerEnter(*p.b); });
+      toBehaviours(b, [&](Behaviour& x) { if (p.a) x.onTriggerEnter(*p.a); });
+    } else {
+      toBehaviours(a, [&](Behaviour& x) { if (p.b) x.onTriggerExit(*p.b); });
+      toBehaviours(b, [&](Behaviour& x) { if (p.a) x.onTriggerExit(*p.a); });
+    }
+  }
+  // Stays only for objects that asked for them.
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
+  world_->forEachPair([&](physics::ColliderId ia, physics::ColliderId ib) {
+    Collider* a = colliderOf(*world_, ia);
+    Collider* b = colliderOf(*world_, ib);
+    auto wants = [](Collider* c) {
+      for (auto& comp : c->gameObject()->components())
+        if (auto* bh = dynamic_cast<Behaviour*>(comp.get()); bh && bh->wantsTriggerStay_) return true;
+      return false;
+    };
+    if (wants(a) || wants(b)) stays.emplace_back(a, b);
+  });
+  for (auto& [ra, rb] : stays) {
+    if (!ra || !rb || !ra->live() || !rb->live()) continue;
+    toBehaviours(ra.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && rb) x.onTriggerStay(*rb); });
+    toBehaviours(rb.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && ra) x.onTriggerStay(*ra); });
+  }
+}
+
+std::optional<RaycastHit> Engine::raycast(const Vec3& origin, const Vec3& dir, float maxDistance,
+                                          std::uint32_t mask) const {
+  const_cast<Engine*>(this)->syncColliders();
+  auto h = world_->raycast(origin, dir, maxDistance, mask);
+  if (!h) return std::nullopt;
+  return RaycastHit{colliderOf(*world_, h->id), h->point, h->normal, h->distance};
+}
+
+bool Engine::checkSphere(const Vec3& c, float r, std::uint32_t mask) const {
+  const_cast<Engine*>(this)->syncColliders();
+  return world_->checkSphere(c, r, mask);
+}
+
+std::vector<Collider*> Engine::overlapSphere(const Vec3& c, float r, std::uint32_t mask) const {
+  const_cast<Engine*>(this)->syncColliders();
+  std::vector<physics::ColliderId> ids;
+  world_->overlapSphere(c, r, mask, ids);
+  std::vector<Collider*> out;
+  out.reserve(ids.size());
+  for (auto id : ids) out.push_back(colliderOf(*world_, id));
+  return out;
+}
+
+// ---------------------------------------------------------------- platform
+
+void Engine::openUrl(const std::string& url) {
+  if (platform_) platform_->openUrl(url);
+}
+
+audio::AudioDevice& Engine::audioDevice() {
+  if (!audio_) audio_ = audio::makeNullDevice();
+  return *audio_;
+}
+
+void Engine::setAudioDevice(std::unique_ptr<audio::AudioDevice> d) { audio_ = std::move(d); }
+
+Camera* Engine::mainCamera() const {
+  Camera* first = nullptr;
+  for (auto& o : objects_) {
+    if (!o->activeInHierarchy_) continue;
+    if (auto* c = o->getComponent<Camera>(); c && c->live()) {
+      if (o->tag_ == "MainCamera") return c;
+      if (!first) first = c;
+    }
+  }
+  return first;
+}
+
+}  // namespace fontanal::engine

@@ -1,0 +1,116 @@
+#include "engine/physics/cell_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fontanal::engine::physics {
+
+std::int64_t CellRange::count() const {
+  const glm::ivec3 n = hi - lo + 1;
+  if (n.x <= 0 || n.y <= 0 || n.z <= 0) return 0;
+  return std::int64_t(n.x) * n.y * n.z;
+}
+
+int CellGrid::cellCoord(float x) {
+  const float v = std::floor((x - kOrigin) / kCellSize);
+  // Written so that NaN lands on the low edge instead of an undefined cast.
+  if (!(v >= float(-kMaxCoord))) return -kMaxCoord;
+  if (v > float(kMaxCoord)) return kMaxCoord;
+  return int(v);
+}
+
+CellRange CellGrid::rangeOf(const Aabb& b) {
+  CellRange r;
+  r.lo = {cellCoord(b.lo.x), cellCoord(b.lo.y), cellCoord(b.lo.z)};
+  r.hi = {cellCoord(b.hi.x), cellCoord(b.hi.y), cellCoord(b.hi.z)};
+  return r;
+}
+
+glm::dvec3 CellGrid::cellLow(glm::ivec3 c) {
+  return glm::dvec3(c) * double(kCellSize) + double(kOrigin);
+}
+
+std::uint64_t CellGrid::key(glm::ivec3 c) {
+  const auto bias = [](int v) { return std::uint64_t(std::uint32_t(v + kMaxCoord + 1)) & 0x1fffff; };
+  return bias(c.x) | (bias(c.y) << 21) | (bias(c.z) << 42);
+}
+
+namespace {
+std::size_t slotOf(std::uint64_t k, std::size_t mask) {
+  k ^= k >> 29;
+  k *= 0x9e3779b97f4a7c15ull;
+  return std::size_t(k >> 32) & mask;
+}
+}  // namespace
+
+int CellGrid::lookup(glm::ivec3 c) const {
+  if (keys_.empty()) return -1;
+  const std::uint64_t k = key(c);
+  const std::size_t mask = keys_.size() - 1;
+  for (std::size_t i = slotOf(k, mask);; i = (i + 1) & mask) {
+    if (keys_[i] == k) return int(index_[i]);
+    if (keys_[i] == kEmptyKey) return -1;
+  }
+}
+
+const std::vector<std::uint32_t>* CellGrid::find(glm::ivec3 c) const {
+  const int i = lookup(c);
+  return i < 0 ? nullptr : &cells_[std::size_t(i)];
+}
+
+void CellGrid::rehash(std::size_t capacity) {
+  std::vector<std::uint64_t> oldKeys(capacity, kEmptyKey);
+  std::vector<std::uint32_t> oldIndex(capacity, 0);
+  oldKeys.swap(keys_);
+  oldIndex.swap(index_);
+  const std::size_t mask = capacity - 1;
+  for (std::size_t j = 0; j < oldKeys.size(); ++j) {
+    if (oldKeys[j] == kEmptyKey) continue;
+    std::size_t i = slotOf(oldKeys[j], mask);
+    while (keys_[i] != kEmptyKey) i = (i + 1) & mask;
+    keys_[i] = oldKeys[j];
+    index_[i] = oldIndex[j];
+  }
+}
+
+std::uint32_t CellGrid::findOrAdd(glm::ivec3 c) {
+  // Keep the table at most half full so probes stay short.
+  if ((cells_.size() + 1) * 2 > keys_.size()) rehash(std::max<std::size_t>(64, keys_.size() * 2));
+  const std::uint64_t k = key(c);
+  const std::size_t mask = keys_.size() - 1;
+  std::size_t i = slotOf(k, mask);
+  for (; keys_[i] != kEmptyKey; i = (i + 1) & mask)
+    if (keys_[i] == k) return index_[i];
+  keys_[i] = k;
+  index_[i] = std::uint32_t(cells_.size());
+  cells_.emplace_back();
+  if (cells_.size() == 1) {
+    bounds_ = {c, c};
+  } else {
+    bounds_.lo = glm::min(bounds_.lo, c);
+    bounds_.hi = glm::max(bounds_.hi, c);
+  }
+  return index_[i];
+}
+
+void CellGrid::insert(std::uint32_t item, const CellRange& r) {
+  for (int z = r.lo.z; z <= r.hi.z; ++z)
+    for (int y = r.lo.y; y <= r.hi.y; ++y)
+      for (int x = r.lo.x; x <= r.hi.x; ++x) cells_[findOrAdd({x, y, z})].push_back(item);
+}
+
+void CellGrid::erase(std::uint32_t item, const CellRange& r) {
+  for (int z = r.lo.z; z <= r.hi.z; ++z)
+    for (int y = r.lo.y; y <= r.hi.y; ++y)
+      for (int x = r.lo.x; x <= r.hi.x; ++x) {
+        const int i = lookup({x, y, z});
+        if (i < 0) continue;
+        std::vector<std::uint32_t>& cell = cells_[std::size_t(i)];
+        auto it = std::find(cell.begin(), cell.end(), item);
+        if (it == cell.end()) continue;
+        *it = cell.back();
+        cell.pop_back();
+      }
+}
+
+}  // namespace fontanal::engine::physics

@@ -1,0 +1,454 @@
+#include "engine/physics/collision_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace fontanal::engine::physics {
+
+namespace {
+
+// Bounding boxes are padded so that shapes within the contact tolerance, and
+// ray hits rounded across a cell face, still meet in the grid.
+constexpr float kAabbPad = 1e-3f;
+// A collider spanning more cells than this (a huge floor, say) sits in a
+// plain list that every query checks, instead of in thousands of cells.
+constexpr std::int64_t kMaxCellsPerCollider = 256;
+// A query box wider than this many cells walks all bodies instead.
+constexpr std::int64_t kMaxQueryCells = 4096;
+
+Aabb padded(Aabb b) {
+  b.lo -= glm::vec3(kAabbPad);
+  b.hi += glm::vec3(kAabbPad);
+  return b;
+}
+
+void insertSorted(std::vector<std::uint32_t>& v, std::uint32_t x) {
+  v.insert(std::lower_bound(v.begin(), v.end(), x), x);
+}
+
+void eraseSorted(std::vector<std::uint32_t>& v, std::uint32_t x) {
+  auto it = std::lower_bound(v.begin(), v.end(), x);
+  if (it != v.end() && *it == x) v.erase(it);
+}
+
+}  // namespace
+
+// ---- bookkeeping ------------------------------------------------------------
+
+bool CollisionWorld::findSlot(ColliderId id, std::uint32_t& slot) const {
+  auto it = slotOf_.find(id);
+  if (it == slotOf_.end()) return false;
+  slot = it->second;
+  return true;
+}
+
+std::uint32_t CollisionWorld::slotFor(ColliderId id) const {
+  std::uint32_t s;
+  if (!findSlot(id, s)) throw std::out_of_range("unknown collider id");
+  return s;
+}
+
+const ColliderDesc& CollisionWorld::desc(ColliderId id) const { return slots_[slotFor(id)].desc; }
+const Pose& CollisionWorld::pose(ColliderId id) const { return slots_[slotFor(id)].pose; }
+bool CollisionWorld::enabled(ColliderId id) const { return slots_[slotFor(id)].enabled; }
+Aabb CollisionWorld::bounds(ColliderId id) const { return bodies_[slotFor(id)].aabb; }
+
+void CollisionWorld::computeShape(std::uint32_t s) {
+  const Slot& sl = slots_[s];
+  Body& b = bodies_[s];
+  const ColliderDesc& d = sl.desc;
+  b.kind = d.kind;
+  b.trigger = d.isTrigger;
+  b.layerBit = d.layer >= 0 && d.layer < 32 ? (1u << d.layer) : 0u;
+  if (d.kind == ShapeKind::Sphere) {
+    b.sphere = makeWorldSphere(d.center, d.radius, sl.pose.position, sl.pose.rotation, sl.pose.scale);
+    b.aabb = padded(boundsOf(b.sphere));
+  } else {
+    b.box = makeWorldBox(d.center, d.size, sl.pose.position, sl.pose.rotation, sl.pose.scale);
+    b.aabb = padded(boundsOf(b.box));
+  }
+  b.cells = CellGrid::rangeOf(b.aabb);
+  b.large = b.cells.count() > kMaxCellsPerCollider;
+}
+
+void CollisionWorld::list(std::uint32_t s) {
+  const Body& b = bodies_[s];
+  if (b.large)
+    (b.trigger ? largeTriggers_ : largeSolids_).push_back(s);
+  else
+    (b.trigger ? triggers_ : solids_).insert(s, b.cells);
+}
+
+void CollisionWorld::unlist(std::uint32_t s) {
+  const Body& b = bodies_[s];
+  if (b.large) {
+    auto& v = b.trigger ? largeTriggers_ : largeSolids_;
+    v.erase(std::find(v.begin(), v.end(), s));
+  } else {
+    (b.trigger ? triggers_ : solids_).erase(s, b.cells);
+  }
+}
+
+void CollisionWorld::markDirty(std::uint32_t s) {
+  Slot& sl = slots_[s];
+  if (sl.dirty) return;
+  sl.dirty = true;
+  dirty_.push_back(s);
+}
+
+void CollisionWorld::enterWorld(std::uint32_t s) {
+  computeShape(s);
+  bodies_[s].inWorld = true;
+  list(s);
+  markDirty(s);
+}
+
+void CollisionWorld::leaveWorld(std::uint32_t s) {
+  Body& b = bodies_[s];
+  if (!b.inWorld) return;
+  unlist(s);
+  Slot& sl = slots_[s];
+  for (std::uint32_t o : sl.partners) {
+    const TriggerPair p = storedPair(s, o);
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
+    if (it != pairs_.end() && *it == p) pairs_.erase(it);
+    eraseSorted(slots_[o].partners, s);
+  }
+  sl.partners.clear();
+  // Its stale entry in dirty_ is skipped by step() because the flag is down.
+  sl.dirty = false;
+  b.inWorld = false;
+}
+
+TriggerPair CollisionWorld::orientedPair(std::uint32_t s, std::uint32_t o) const {
+  const Body& x = bodies_[s];
+  const Body& y = bodies_[o];
+  if (x.trigger != y.trigger) return x.trigger ? TriggerPair{x.id, y.id} : TriggerPair{y.id, x.id};
+  return x.id < y.id ? TriggerPair{x.id, y.id} : TriggerPair{y.id, x.id};
+}
+
+TriggerPair CollisionWorld::storedPair(std::uint32_t s, std::uint32_t o) const {
+  const TriggerPair p{bodies_[s].id, bodies_[o].id};
+  return std::binary_search(pairs_.begin(), pairs_.end(), p) ? p : TriggerPair{p.b, p.a};
+}
+
+ColliderId CollisionWorld::add(const ColliderDesc& desc, const Pose& pose, bool enabled) {
+  std::uint32_t s;
+  if (!freeSlots_.empty()) {
+    s = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    s = std::uint32_t(bodies_.size());
+    bodies_.emplace_back();
+    slots_.emplace_back();
+  }
+  const ColliderId id = nextId_++;
+  slotOf_.emplace(id, s);
+  Slot& sl = slots_[s];
+  sl.desc = desc;
+  sl.pose = pose;
+  sl.enabled = enabled;
+  sl.dirty = false;
+  sl.partners.clear();
+  Body& b = bodies_[s];
+  b = Body{};
+  b.id = id;
+  if (enabled)
+    enterWorld(s);
+  else
+    computeShape(s);
+  return id;
+}
+
+void CollisionWorld::remove(ColliderId id) {
+  std::uint32_t s;
+  if (!findSlot(id, s)) return;
+  leaveWorld(s);
+  bodies_[s].id = kNoCollider;
+  slotOf_.erase(id);
+  freeSlots_.push_back(s);
+}
+
+void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
+  std::uint32_t s;
+  if (!findSlot(id, s)) return;
+  Slot& sl = slots_[s];
+  if (sl.pose == pose) return;
+  sl.pose = pose;
+  if (!bodies_[s].inWorld) {
+    computeShape(s);
+    return;
+  }
+  Body& b = bodies_[s];
+  const CellRange oldCells = b.cells;
+  const bool oldLarge = b.large;
+  computeShape(s);
+  if (b.cells != oldCells || b.large != oldLarge) {
+    // Take it out of the cells it was listed under, then list it anew.
+    const CellRange newCells = b.cells;
+    const bool newLarge = b.large;
+    b.cells = oldCells;
+    b.large = oldLarge;
+    unlist(s);
+    b.cells = newCells;
+    b.large = newLarge;
+    list(s);
+  }
+  markDirty(s);
+}
+
+void CollisionWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
+  std::uint32_t s;
+  if (!findSlot(id, s)) return;
+  const bool inWorld = bodies_[s].inWorld;
+  if (inWorld) unlist(s);
+  slots_[s].desc = desc;
+  computeShape(s);
+  if (inWorld) {
+    list(s);
+    markDirty(s);
+  }
+}
+
+void CollisionWorld::setEnabled(ColliderId id, bool enabled) {
+  std::uint32_t s;
+  if (!findSlot(id, s)) return;
+  Slot& sl = slots_[s];
+  if (sl.enabled == enabled) return;
+  sl.enabled = enabled;
+  if (enabled)
+    enterWorld(s);
+  else
+    leaveWorld(s);
+}
+
+// ---- narrow phase -----------------------------------------------------------
+
+bool CollisionWorld::narrow(const Body& x, const Body& y) const {
+  // Always test in id order so a pair gets the same answer from either side.
+  const Body& a = x.id < y.id ? x : y;
+  const Body& b = x.id < y.id ? y : x;
+  if (a.kind == ShapeKind::Sphere)
+    return b.kind == ShapeKind::Sphere ? overlaps(a.sphere, b.sphere) : overlaps(a.sphere, b.box);
+  return b.kind == ShapeKind::Sphere ? overlaps(b.sphere, a.box) : overlaps(a.box, b.box);
+}
+
+bool CollisionWorld::overlapsSphere(const Body& b, const WorldSphere& s) const {
+  return b.kind == ShapeKind::Sphere ? overlaps(s, b.sphere) : overlaps(s, b.box);
+}
+
+template <class F>
+bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) const {
+  for (std::uint32_t s : triggers ? largeTriggers_ : largeSolids_)
+    if (aabbOverlap(bodies_[s].aabb, box) && f(s)) return true;
+  const CellGrid& grid = triggers ? triggers_ : solids_;
+  if (grid.empty()) return false;
+  CellRange q = CellGrid::rangeOf(box);
+  q.lo = glm::max(q.lo, grid.bounds().lo);
+  q.hi = glm::min(q.hi, grid.bounds().hi);
+  const std::int64_t n = q.count();
+  if (n == 0) return false;
+  if (n > kMaxQueryCells) {
+    for (std::uint32_t s = 0; s < bodies_.size(); ++s) {
+      const Body& b = bodies_[s];
+      if (b.inWorld && !b.large && b.trigger == triggers && aabbOverlap(b.aabb, box) && f(s)) return true;
+    }
+    return false;
+  }
+  for (int z = q.lo.z; z <= q.hi.z; ++z)
+    for (int y = q.lo.y; y <= q.hi.y; ++y)
+      for (int x = q.lo.x; x <= q.hi.x; ++x) {
+        const std::vector<std::uint32_t>* cell = grid.find({x, y, z});
+        if (!cell) continue;
+        for (std::uint32_t s : *cell) {
+          const Body& b = bodies_[s];
+          // A body in several cells is visited only in the cell holding the
+          // low corner of the overlap of its range and the query's.
+          if (x != std::max(q.lo.x, b.cells.lo.x) || y != std::max(q.lo.y, b.cells.lo.y) ||
+              z != std::max(q.lo.z, b.cells.lo.z))
+            continue;
+          if (aabbOverlap(b.aabb, box) && f(s)) return true;
+        }
+      }
+  return false;
+}
+
+// ---- step -------------------------------------------------------------------
+
+void CollisionWorld::step(std::vector<TriggerEvent>& out) {
+  out.clear();
+  added_.clear();
+  ended_.clear();
+  for (std::uint32_t s : dirty_) {
+    Slot& sl = slots_[s];
+    if (!sl.dirty) continue;
+    sl.dirty = false;
+    const Body& x = bodies_[s];
+    if (!x.inWorld) continue;
+
+    // Its partners now: every trigger it touches, and every solid too if it is a trigger.
+    scratchPartners_.clear();
+    const auto test = [&](std::uint32_t o) {
+      if (o != s && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
+      return false;
+    };
+    forEachCandidate(true, x.aabb, test);
+    if (x.trigger) forEachCandidate(false, x.aabb, test);
+    std::sort(scratchPartners_.begin(), scratchPartners_.end());
+
+    // Compare with the partners it had; both lists are sorted by slot.
+    const std::vector<std::uint32_t>& now = scratchPartners_;
+    const std::vector<std::uint32_t>& was = sl.partners;
+    std::size_t i = 0, j = 0;
+    while (i < was.size() || j < now.size()) {
+      if (j == now.size() || (i < was.size() && was[i] < now[j])) {
+        ended_.push_back(storedPair(s, was[i]));
+        eraseSorted(slots_[was[i]].partners, s);
+        ++i;
+      } else if (i == was.size() || now[j] < was[i]) {
+        added_.push_back(orientedPair(s, now[j]));
+        insertSorted(slots_[now[j]].partners, s);
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    sl.partners = scratchPartners_;
+  }
+  dirty_.clear();
+  if (added_.empty() && ended_.empty()) return;
+
+  std::sort(added_.begin(), added_.end());
+  std::sort(ended_.begin(), ended_.end());
+  scratchPairs_.clear();
+  std::set_difference(pairs_.begin(), pairs_.end(), ended_.begin(), ended_.end(),
+                      std::back_inserter(scratchPairs_));
+  pairs_.clear();
+  std::merge(scratchPairs_.begin(), scratchPairs_.end(), added_.begin(), added_.end(),
+             std::back_inserter(pairs_));
+
+  // A pair cannot both start and end in one step, so the two lists are disjoint.
+  std::size_t i = 0, j = 0;
+  while (i < added_.size() || j < ended_.size()) {
+    if (j == ended_.size() || (i < added_.size() && added_[i] < ended_[j])) {
+      out.push_back({TriggerEvent::Entered, added_[i].a, added_[i].b});
+      ++i;
+    } else {
+      out.push_back({TriggerEvent::Left, ended_[j].a, ended_[j].b});
+      ++j;
+    }
+  }
+}
+
+// ---- queries ----------------------------------------------------------------
+
+std::optional<RayHit> CollisionWorld::raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                              std::uint32_t layerMask) const {
+  const float len = glm::length(dir);
+  if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0)) return std::nullopt;
+  const glm::vec3 u = dir / len;
+
+  bool found = false;
+  RayHit best{kNoCollider, origin, glm::vec3(0), 0};
+  const auto consider = [&](std::uint32_t s) {
+    const Body& b = bodies_[s];
+    if (!(b.layerBit & layerMask)) return;
+    ShapeRayHit h;
+    const bool hit = b.kind == ShapeKind::Sphere ? physics::raycast(b.sphere, origin, u, maxDistance, h)
+                                                 : physics::raycast(b.box, origin, u, maxDistance, h);
+    if (!hit) return;
+    if (found && (h.distance > best.distance || (h.distance == best.distance && b.id > best.id))) return;
+    found = true;
+    best = {b.id, origin + u * h.distance, h.normal, h.distance};
+  };
+  for (std::uint32_t s : largeSolids_) consider(s);
+
+  if (!solids_.empty()) {
+    // Walk the cells the ray crosses, nearest first (a 3D DDA), in double so
+    // that long rays do not drift off the cell faces. Only the part of the
+    // ray inside the occupied cells is walked.
+    const CellRange& gb = solids_.bounds();
+    const glm::dvec3 o(origin), d(u);
+    const glm::dvec3 lo = CellGrid::cellLow(gb.lo), hi = CellGrid::cellLow(gb.hi + 1);
+    double t0 = 0, t1 = std::isfinite(maxDistance) ? double(maxDistance) : std::numeric_limits<double>::max();
+    for (int a = 0; a < 3 && t0 <= t1; ++a) {
+      if (d[a] == 0) {
+        if (o[a] < lo[a] || o[a] > hi[a]) t0 = t1 + 1;
+        continue;
+      }
+      double ta = (lo[a] - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+    }
+    if (t0 <= t1) {
+      const glm::dvec3 p = o + d * t0;
+      glm::ivec3 cell, stepDir;
+      glm::dvec3 tMax, tDelta;
+      for (int a = 0; a < 3; ++a) {
+        const double c = std::floor((p[a] - CellGrid::kOrigin) / CellGrid::kCellSize);
+        cell[a] = std::clamp(int(std::clamp(c, -1e9, 1e9)), gb.lo[a], gb.hi[a]);
+        if (d[a] > 0) {
+          stepDir[a] = 1;
+          tMax[a] = (CellGrid::cellLow(cell + 1)[a] - o[a]) / d[a];
+          tDelta[a] = CellGrid::kCellSize / d[a];
+        } else if (d[a] < 0) {
+          stepDir[a] = -1;
+          tMax[a] = (CellGrid::cellLow(cell)[a] - o[a]) / d[a];
+          tDelta[a] = -CellGrid::kCellSize / d[a];
+        } else {
+          stepDir[a] = 0;
+          tMax[a] = std::numeric_limits<double>::infinity();
+          tDelta[a] = 0;
+        }
+      }
+      for (;;) {
+        if (const std::vector<std::uint32_t>* list = solids_.find(cell))
+          for (std::uint32_t s : *list) consider(s);
+        const int a = tMax.x <= tMax.y ? (tMax.x <= tMax.z ? 0 : 2) : (tMax.y <= tMax.z ? 1 : 2);
+        const double exit = tMax[a];
+        // Every hit nearer than this cell's exit has been seen: the hit point
+        // lies in a walked cell, and its collider is listed there.
+        if (found && double(best.distance) + kAabbPad < exit) break;
+        if (exit > t1) break;
+        cell[a] += stepDir[a];
+        if (cell[a] < gb.lo[a] || cell[a] > gb.hi[a]) break;
+        tMax[a] += tDelta[a];
+      }
+    }
+  }
+  if (!found) return std::nullopt;
+  return best;
+}
+
+bool CollisionWorld::checkSphere(glm::vec3 center, float radius, std::uint32_t layerMask) const {
+  if (!(radius >= 0)) return false;
+  const WorldSphere q{center, radius};
+  const Aabb box = padded(boundsOf(q));
+  const auto hit = [&](std::uint32_t s) {
+    const Body& b = bodies_[s];
+    return (b.layerBit & layerMask) != 0 && overlapsSphere(b, q);
+  };
+  return forEachCandidate(false, box, hit) || forEachCandidate(true, box, hit);
+}
+
+void CollisionWorld::overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                   std::vector<ColliderId>& out) const {
+  out.clear();
+  if (!(radius >= 0)) return;
+  const WorldSphere q{center, radius};
+  const Aabb box = padded(boundsOf(q));
+  const auto collect = [&](std::uint32_t s) {
+    const Body& b = bodies_[s];
+    if ((b.layerBit & layerMask) != 0 && overlapsSphere(b, q)) out.push_back(b.id);
+    return false;
+  };
+  forEachCandidate(false, box, collect);
+  forEachCandidate(true, box, collect);
+  std::sort(out.begin(), out.end());
+}
+
+}  // namespace fontanal::engine::physics

@@ -1,0 +1,180 @@
+#pragma once
+// The engine's collision world: spheres and oriented boxes, solid or trigger,
+// on plain data. It knows nothing of game objects; the engine's collider
+// components own one collider each and feed it their object's world pose.
+//
+// Trigger pairs are kept incrementally: step() re-tests only colliders that
+// were added, moved, re-enabled or changed since the last step, against the
+// candidates a uniform grid of 20-unit cells gives them. Every test is exact
+// geometry (see shapes.h); touching counts as overlap.
+//
+// Everything is deterministic: the same calls give the same results in the
+// same order. Not thread-safe; const queries may run concurrently with each
+// other but not with any change.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/cell_grid.h"
+#include "engine/physics/shapes.h"
+
+namespace fontanal::engine::physics {
+
+enum class ShapeKind { Sphere, Box };
+
+using ColliderId = std::uint32_t;  // never reused within one world; 0 is never an id
+constexpr ColliderId kNoCollider = 0;
+
+struct ColliderDesc {
+  ShapeKind kind = ShapeKind::Box;
+  glm::vec3 center{0};  // offset in the object's local space
+  float radius = 0.5f;  // sphere
+  glm::vec3 size{1};    // box, full extents in local space
+  bool isTrigger = false;
+  int layer = 0;           // 0..31
+  std::uint64_t user = 0;  // opaque to the world
+};
+
+// The owning object's world pose. Scale is lossy: a sphere takes the largest
+// |scale| component, a box scales along its own rotated axes.
+struct Pose {
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 scale{1};
+  bool operator==(const Pose&) const = default;
+};
+
+struct RayHit {
+  ColliderId id;
+  glm::vec3 point;
+  glm::vec3 normal;
+  float distance;
+};
+
+// a is the trigger; when both are triggers, a is the one with the lower id.
+// A pair keeps the a/b it entered with until it ends, so its Left matches its
+// Entered even if a trigger flag changed in between.
+struct TriggerPair {
+  ColliderId a, b;
+  bool operator==(const TriggerPair&) const = default;
+  auto operator<=>(const TriggerPair&) const = default;
+};
+
+struct TriggerEvent {
+  enum Kind { Entered, Left } kind;
+  ColliderId a, b;
+};
+
+constexpr std::uint32_t kDefaultRaycastMask = ~(1u << 2);  // all layers but 2 "Ignore Raycast"
+
+class CollisionWorld {
+ public:
+  ColliderId add(const ColliderDesc& desc, const Pose& pose, bool enabled = true);
+  // Its pairs end silently (no Left). Unknown ids are ignored.
+  void remove(ColliderId id);
+  // Marks the collider moved; an unchanged pose costs nothing.
+  void setPose(ColliderId id, const Pose& pose);
+  // A disabled collider is out of the world: its pairs end silently and
+  // queries skip it. Re-enabled, its overlaps are new (Entered at the next step).
+  void setEnabled(ColliderId id, bool enabled);
+  // Shape, trigger flag or layer change; the collider is re-tested at the next
+  // step. A pair whose sides are no longer a trigger pair ends with Left.
+  void setDesc(ColliderId id, const ColliderDesc& desc);
+
+  // One fixed step. `out` is cleared, then receives Entered for new pairs and
+  // Left for pairs that moved apart, sorted by (a, b); a pair has at most one
+  // event per step.
+  void step(std::vector<TriggerEvent>& out);
+
+  // Current pairs, sorted by (a, b), as of the last step (minus pairs that a
+  // remove or disable ended since).
+  const std::vector<TriggerPair>& pairs() const { return pairs_; }
+  template <class F>
+  void forEachPair(F&& f) const {
+    for (const TriggerPair& p : pairs_) f(p.a, p.b);
+  }
+
+  // Closest solid collider whose layer is in the mask; triggers are skipped.
+  // dir need not be unit length (a zero dir finds nothing); distance is in
+  // world units along it. A ray that starts inside a collider hits it at
+  // distance 0 with the normal -dir. Equal distances go to the lower id.
+  std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                std::uint32_t layerMask = kDefaultRaycastMask) const;
+  // Solid and trigger colliders whose layer is in the mask.
+  bool checkSphere(glm::vec3 center, float radius, std::uint32_t layerMask) const;
+  // Appends to `out` (after clearing it) in ascending id order.
+  void overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                     std::vector<ColliderId>& out) const;
+
+  bool contains(ColliderId id) const { return slotOf_.count(id) != 0; }
+  // desc(), pose() and enabled() throw std::out_of_range for an unknown id.
+  const ColliderDesc& desc(ColliderId id) const;
+  const Pose& pose(ColliderId id) const;
+  bool enabled(ColliderId id) const;
+  std::size_t size() const { return slotOf_.size(); }
+
+  // World-space bounding box (slightly padded) of an enabled collider.
+  Aabb bounds(ColliderId id) const;
+
+ private:
+  // Hot data read in the candidate loops, one per slot.
+  struct Body {
+    Aabb aabb;
+    CellRange cells;
+    WorldSphere sphere;
+    WorldBox box;
+    ColliderId id = kNoCollider;  // kNoCollider: free slot
+    std::uint32_t layerBit = 0;
+    ShapeKind kind = ShapeKind::Box;
+    bool trigger = false;
+    bool inWorld = false;  // alive and enabled
+    bool large = false;    // too many cells: kept in a plain list instead of the grid
+  };
+  struct Slot {
+    ColliderDesc desc;
+    Pose pose;
+    bool enabled = false;
+    bool dirty = false;
+    std::vector<std::uint32_t> partners;  // slots it forms trigger pairs with, sorted
+  };
+
+  std::uint32_t slotFor(ColliderId id) const;  // throws for an unknown id
+  bool findSlot(ColliderId id, std::uint32_t& slot) const;
+  void computeShape(std::uint32_t s);
+  void enterWorld(std::uint32_t s);
+  void leaveWorld(std::uint32_t s);  // ends its pairs silently
+  void unlist(std::uint32_t s);  // takes it out of its grid or large list
+  void list(std::uint32_t s);
+  void markDirty(std::uint32_t s);
+  // A new pair's a/b; the a/b an existing pair is stored under.
+  TriggerPair orientedPair(std::uint32_t s, std::uint32_t other) const;
+  TriggerPair storedPair(std::uint32_t s, std::uint32_t other) const;
+  bool narrow(const Body& a, const Body& b) const;
+  bool overlapsSphere(const Body& b, const WorldSphere& s) const;
+  // Calls f(slot) once for every in-world trigger (or solid) body whose box
+  // overlaps `box`, until f returns true.
+  template <class F>
+  bool forEachCandidate(bool triggers, const Aabb& box, F&& f) const;
+
+  std::vector<Body> bodies_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::unordered_map<ColliderId, std::uint32_t> slotOf_;
+  ColliderId nextId_ = 1;
+
+  CellGrid solids_, triggers_;
+  std::vector<std::uint32_t> largeSolids_, largeTriggers_;
+
+  std::vector<std::uint32_t> dirty_;
+  std::vector<TriggerPair> pairs_;
+
+  // Step scratch, kept to avoid allocating in steady state.
+  std::vector<std::uint32_t> scratchPartners_;
+  std::vector<TriggerPair> added_, ended_, scratchPairs_;
+};
+
+}  // namespace fontanal::engine::physics

@@ -1,0 +1,139 @@
+// Collider components in the frame loop: trigger notifications as behaviours
+// see them, and the queries game code makes.
+#include <gtest/gtest.h>
+
+#include "engine/behaviour.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+
+using namespace fontanal::engine;
+
+namespace {
+
+struct Watcher : Behaviour {
+  std::vector<std::string> log;
+  Watcher() { wantsTriggerStay_ = true; }
+  void onTriggerEnter(Collider& o) override { log.push_back("enter:" + o.gameObject()->name()); }
+  void onTriggerStay(Collider& o) override { ++stays[o.gameObject()->name()]; }
+  void onTriggerExit(Collider& o) override { log.push_back("exit:" + o.gameObject()->name()); }
+  std::map<std::string, int> stays;
+};
+
+class Colliders : public ::testing::Test {
+ protected:
+  GameObject* trigger(const char* name, Vec3 pos, Vec3 size) {
+    GameObject* g = e.createObject(name);
+    g->transform()->setPosition(pos);
+    auto* b = g->addComponent<BoxCollider>();
+    b->setSize(size);
+    b->setTrigger(true);
+    return g;
+  }
+  GameObject* ball(const char* name, Vec3 pos, float r, bool isTrigger = false) {
+    GameObject* g = e.createObject(name);
+    g->transform()->setPosition(pos);
+    auto* s = g->addComponent<SphereCollider>();
+    s->setRadius(r);
+    s->setTrigger(isTrigger);
+    return g;
+  }
+  Engine e;
+};
+
+TEST_F(Colliders, EnteredAndLeftOnMovingNothingOnDeactivationEnteredAgainOnReactivation) {
+  GameObject* inlet = trigger("origen1", Vec3(0), Vec3(4));
+  auto* w = inlet->addComponent<Watcher>();
+  GameObject* water = ball("esfera3", Vec3(10, 0, 0), 1.0f, true);
+  auto* w2 = water->addComponent<Watcher>();
+  e.frame();
+  EXPECT_TRUE(w->log.empty());
+  water->transform()->setPosition(Vec3(2.5f, 0, 0));  // touches the face at x = 2 (radius 1)
+  e.frame();
+  EXPECT_EQ(w->log, (std::vector<std::string>{"enter:esfera3"}));
+  EXPECT_EQ(w2->log, (std::vector<std::string>{"enter:origen1"}));  // both sides hear it
+  e.frame();
+  EXPECT_GE(w->stays["esfera3"], 1);
+  water->transform()->setPosition(Vec3(3.5f, 0, 0));
+  e.frame();
+  EXPECT_EQ(w->log.back(), "exit:esfera3");
+  water->transform()->setPosition(Vec3(0));
+  e.frame();
+  EXPECT_EQ(w->log.back(), "enter:esfera3");
+  w->log.clear();
+  water->setActive(false);
+  e.frame();
+  e.frame();
+  EXPECT_TRUE(w->log.empty());  // no "left" for a switched-off side
+  water->setActive(true);
+  e.frame();
+  EXPECT_EQ(w->log, (std::vector<std::string>{"enter:esfera3"}));
+  // Destroying a side ends the pair silently too.
+  w->log.clear();
+  e.destroy(water);
+  e.frame();
+  e.frame();
+  EXPECT_TRUE(w->log.empty());
+}
+
+TEST_F(Colliders, ObjectsMovedByTheirParentAreTracked) {
+  GameObject* inlet = trigger("origen2", Vec3(0), Vec3(4));
+  auto* w = inlet->addComponent<Watcher>();
+  GameObject* piece = e.createObject("Piece");
+  piece->transform()->setPosition(Vec3(40, 0, 0));
+  GameObject* outlet = ball("esfera1", Vec3(40, 0, 0), 1.0f, true);
+  outlet->transform()->setParent(piece->transform());
+  e.frame();
+  piece->transform()->setPosition(Vec3(0, 0, 1));
+  e.frame();
+  EXPECT_EQ(w->log, (std::vector<std::string>{"enter:esfera1"}));
+}
+
+TEST_F(Colliders, RaysSkipTriggersAndLayerTwo) {
+  GameObject* wall = e.createObject("Wall");
+  wall->transform()->setPosition(Vec3(0, 0, 30));
+  wall->addComponent<BoxCollider>()->setSize(Vec3(10, 10, 2));
+  trigger("Water", Vec3(0, 0, 10), Vec3(10));
+  GameObject* hidden = e.createObject("Hidden");
+  hidden->setLayer(layers::kIgnoreRaycast);
+  hidden->transform()->setPosition(Vec3(0, 0, 20));
+  hidden->addComponent<BoxCollider>()->setSize(Vec3(10, 10, 2));
+  auto hit = e.raycast(Vec3(0), Vec3(0, 0, 1));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), wall);
+  EXPECT_NEAR(hit->distance, 29.0f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+  // With layer 2 in the mask the hidden box is hit first.
+  auto hit2 = e.raycast(Vec3(0), Vec3(0, 0, 1), 1e9f, layers::kAll);
+  ASSERT_TRUE(hit2);
+  EXPECT_EQ(hit2->gameObject(), hidden);
+  // A mask of other layers misses everything; a short ray stops short.
+  EXPECT_FALSE(e.raycast(Vec3(0), Vec3(0, 0, 1), 1e9f, layers::bit(layers::kBloque)));
+  EXPECT_FALSE(e.raycast(Vec3(0), Vec3(0, 0, 1), 28.0f));
+}
+
+TEST_F(Colliders, SphereQueriesWithMasksAndExactContact) {
+  GameObject* body = e.createObject("Body");
+  body->setLayer(layers::kBloque);
+  body->transform()->setLocalScale(Vec3(10));
+  body->addComponent<BoxCollider>()->setSize(Vec3(1.9f, 0.76f, 1.9f));  // 19 x 7.6 x 19 world
+  GameObject* water = ball("Agua", Vec3(30, 0, 0), 2.0f, true);
+  water->setLayer(layers::kObjeto);
+  // The body's face is at x = 9.5: a sphere of radius 2 touches at 11.5.
+  EXPECT_TRUE(e.checkSphere(Vec3(11.49f, 0, 0), 2.0f));
+  EXPECT_TRUE(e.checkSphere(Vec3(11.5f, 0, 0), 2.0f));
+  EXPECT_FALSE(e.checkSphere(Vec3(11.51f, 0, 0), 2.0f));
+  EXPECT_FALSE(e.checkSphere(Vec3(0), 1.0f, layers::bit(layers::kObjeto)));
+  // Triggers count in sphere queries.
+  auto all = e.overlapSphere(Vec3(20, 0, 0), 9.0f);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0]->gameObject(), water);
+  auto both = e.overlapSphere(Vec3(15, 0, 0), 14.0f);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0]->gameObject(), body);  // stable order
+  EXPECT_EQ(e.overlapSphere(Vec3(15, 0, 0), 14.0f, ~layers::bit(layers::kObjeto)).size(), 1u);
+  // A layer change reaches the world.
+  water->setLayer(layers::kIgnoreRaycast);
+  EXPECT_EQ(e.overlapSphere(Vec3(30, 0, 0), 1.0f, layers::bit(layers::kObjeto)).size(), 0u);
+}
+
+}  // namespace
