@@ -1,12 +1,33 @@
 #include "app/session.h"
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "core/parts.h"
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script.h"
+#include "core/shared/ui_manager_sel_script0.h"
+#include "engine/backend_sdl/png_writer.h"
+#include "engine/backend_sdl/sdl_platform.h"
 
 namespace fontanal::app {
 
-std::unique_ptr<engine::Platform> openWindow(engine::Engine&, const Options&, std::string& why) {
-  why = "this build has no window backend yet";
-  return nullptr;
+namespace {
+// Every SDL window of a run, shown or hidden, is opened here: whatever draws
+// over the 3D picture hooks into the renderer in this one place.
+std::unique_ptr<engine::SdlPlatform> openSdl(engine::Engine& e, const engine::SdlPlatform::Settings& s,
+                                             std::string& why) {
+  return engine::SdlPlatform::open(e, s, why);
+}
+}  // namespace
+
+std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o, std::string& why) {
+  engine::SdlPlatform::Settings s;
+  s.width = o.width;
+  s.height = o.height;
+  s.fullscreen = o.fullscreen;
+  return openSdl(e, s, why);
 }
 
 bool windowFrame(engine::Engine& e, engine::Platform&) {
@@ -18,18 +39,57 @@ bool windowFrame(engine::Engine& e, engine::Platform&) {
   return e.frame(dt);
 }
 
-bool screenshot(engine::Engine&, engine::Platform*, const Options&, std::string& why) {
-  why = "this build has no renderer yet";
-  return false;
+bool screenshot(engine::Engine& e, engine::Platform* window, const Options& o, std::string& why) {
+  auto* sdl = dynamic_cast<engine::SdlPlatform*>(window);
+  std::unique_ptr<engine::SdlPlatform> hidden;
+  if (!sdl) {
+    // Headless: draw the current state once into a hidden window of --size,
+    // on SDL's offscreen driver unless SDL_VIDEODRIVER names another, so no
+    // display is needed.
+    engine::SdlPlatform::Settings s;
+    s.width = o.width;
+    s.height = o.height;
+    s.hidden = true;
+    s.vsync = false;
+    s.preferOffscreen = true;
+    hidden = openSdl(e, s, why);
+    if (!hidden) return false;
+    sdl = hidden.get();
+  }
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!sdl->capture(e, rgba, w, h)) {
+    why = "the renderer produced no picture";
+    return false;
+  }
+  return engine::writePng(o.screenshot, rgba, w, h, why);
 }
 
 std::string firstScene(engine::Engine&) { return "Portada"; }
 
-bool openLevel(engine::Engine&, int, bool, std::string&, std::string& why) {
-  why = "this build has no play scenes yet";
-  return false;
+bool openLevel(engine::Engine& e, int level, bool solution, std::string& scene, std::string& why) {
+  // As level selection opens a level: the level and its part, no designer
+  // scene, and the solution board when asked for.
+  shared::ControladorJuego::nivelActual = level;
+  shared::UIManagerSelScript0::parte = partOfLevel(level);
+  shared::UIManagerSelScript::var_design = 0;
+  shared::UIManagerSelScript::var_solucion = solution ? 1 : 0;
+  scene = std::string(playSceneOfPart(shared::UIManagerSelScript0::parte));
+  if (!e.hasScene(scene)) {
+    why = "level " + std::to_string(level) + " plays in scene '" + scene + "', which this build lacks";
+    return false;
+  }
+  return true;
 }
 
-void addLevelValues(engine::Engine&, nlohmann::json&) {}
+void addLevelValues(engine::Engine& e, nlohmann::json& j) {
+  using C = shared::ControladorJuego;
+  j["nivelActual"] = C::nivelActual;
+  j["parte"] = shared::UIManagerSelScript0::parte;
+  j["requiredFuentes"] = C::requiredFuentes;
+  j["numFuentes"] = C::numFuentes;
+  j["misionComplete"] = C::misionComplete;
+  j["pieces"] = e.findObjectsWithTag("Pieza").size();
+}
 
 }  // namespace fontanal::app

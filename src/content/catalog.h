@@ -10,5 +10,8 @@ namespace fontanal::content {
 void registerAll(engine::Engine& e);
 // Developer scenes, not reachable from the game's menus.
 void registerDevScenes(engine::Engine& e);
+// "Showcase": a developers' scene (not reached from the menus) showing the
+// renderer at work: a lit, textured board, blocks, channels with flowing water.
+void registerShowcase(engine::Engine& e);
 
 }  // namespace fontanal::content

@@ -3,8 +3,8 @@
 #include <bit>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <map>
+#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -544,10 +544,12 @@ private:
     Cursor in_;
     std::size_t size_;
     std::int32_t rootId_ = 0;
-    std::unordered_map<std::int32_t, Object> objects_;
-    std::unordered_map<std::int32_t, std::shared_ptr<const Layout>> layouts_;
+    // Ordered maps: ids come from the file, and a hash table keyed by them
+    // could be made to collide on purpose.
+    std::map<std::int32_t, Object> objects_;
+    std::map<std::int32_t, std::shared_ptr<const Layout>> layouts_;
     std::vector<std::int32_t> classOrder_;
-    std::unordered_set<std::int32_t> libraries_;
+    std::set<std::int32_t> libraries_;
     std::vector<std::int32_t> libraryRefs_;
     std::vector<std::int32_t> refs_;
 };

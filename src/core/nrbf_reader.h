@@ -19,7 +19,7 @@ struct LevelFileRead {
 // Reads a level file (MS-NRBF). Accepts any well-formed stream built from the
 // records level files use, not only the exact layout our writer produces:
 // strings inline or by reference, class layouts reused through ClassWithId,
-// null runs of any kind, libraries anywhere before their use. The "Save"
+// null runs of any kind, libraries anywhere in the stream. The "Save"
 // members are found by name; "fijo" may be absent or null (no codes), a
 // position list may be absent or null (empty). Never trusts the bytes: every
 // count is checked against what is left before anything is allocated.

@@ -11,7 +11,8 @@ namespace fontanal {
 //   {"level": N, "pieces": [{"name": "...", "x": f, "y": f, "z": f, "code": "N"}, ...]}
 // Coordinates print in the shortest form that reads back to the same float;
 // NaN and the infinities, which JSON numbers cannot hold, print as the
-// strings "NaN", "Infinity" and "-Infinity". A null name or code prints as
+// strings "NaN", "Infinity" and "-Infinity" (a NaN's sign and payload are
+// not kept). A null name or code prints as
 // null. Lists of unequal length give as many pieces as the longest list, the
 // pieces past a list's end lacking that key; a record without codes has no
 // "code" key at all.

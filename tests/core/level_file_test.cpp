@@ -170,7 +170,9 @@ TEST(LevelFileWriter, ElementArraysCarrySpareCapacityAsOneNullRun) {
         {7, 8, {10}},                    // one ObjectNull
         {8, 8, {}},
         {9, 16, {13, 7}},
-        {300, 512, {14, 212, 0, 0, 0}},  // ObjectNullMultiple, 212
+        {257, 512, {13, 255}},
+        {300, 512, {13, 212}},           // still ObjectNullMultiple256: 212 < 256
+        {513, 1024, {14, 0xFF, 1, 0, 0}},  // ObjectNullMultiple, 511
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pieces);

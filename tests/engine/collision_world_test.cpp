@@ -81,9 +81,11 @@ std::vector<ContactCase> contactCases() {
   c.push_back({"box edge on box face", box({2, 2, 2}), at({0, 0, 0}), box({2, 2, 2}),
                [](float g) { return at({1 + kRoot2 + g, 0.2f, -0.4f}, turn(45, {0, 0, 1})); }});
   // A's edge along z at x = sqrt 2, B's edge along y at its centre - sqrt 2: the
-  // edges cross, and only the cross axis (x) separates them.
-  c.push_back({"box edge across box edge", box({2, 2, 2}), at({0, 0, 0}, turn(45, {0, 0, 1})), box({2, 2, 2}),
-               [](float g) { return at({2 * kRoot2 + g, 0, 0}, turn(45, {0, 1, 0})); }});
+  // edges cross, and only the cross axis (x) separates them. The whole
+  // arrangement is turned so that the bounding boxes overlap either way.
+  const glm::quat tilt = turn(35, {1, 2, 3});
+  c.push_back({"box edge across box edge", box({2, 2, 2}), at({0, 0, 0}, tilt * turn(45, {0, 0, 1})), box({2, 2, 2}),
+               [tilt](float g) { return at(tilt * glm::vec3(2 * kRoot2 + g, 0, 0), tilt * turn(45, {0, 1, 0})); }});
   // Size 1, scale (4,2,2), centre (0,1,0) turned 90 degrees about z: world centre
   // (-2,0,0), half (1,2,1), so its -x face is at -3. B has half 1.
   c.push_back({"scaled offset rotated box", box({1, 1, 1}, {0, 1, 0}), at({0, 0, 0}, turn(90, {0, 0, 1}), {4, 2, 2}),
@@ -143,8 +145,13 @@ struct EventLog {
   std::vector<TriggerEvent> events;
   std::string text() const {
     std::string s;
-    for (const TriggerEvent& e : events)
-      s += (e.kind == TriggerEvent::Entered ? "E" : "L") + std::to_string(e.a) + "," + std::to_string(e.b) + " ";
+    for (const TriggerEvent& e : events) {
+      s += e.kind == TriggerEvent::Entered ? 'E' : 'L';
+      s += std::to_string(e.a);
+      s += ',';
+      s += std::to_string(e.b);
+      s += ' ';
+    }
     return s;
   }
 };
@@ -563,34 +570,26 @@ struct Shadow {
   bool enabled;
 };
 
-bool bruteOverlap(const Shadow& x, const Shadow& y) {
-  const Shadow& a = x.id < y.id ? x : y;
-  const Shadow& b = x.id < y.id ? y : x;
-  const auto sph = [](const Shadow& s) {
-    return makeWorldSphere(s.desc.center, s.desc.radius, s.pose.position, s.pose.rotation, s.pose.scale);
-  };
-  const auto bx = [](const Shadow& s) {
-    return makeWorldBox(s.desc.center, s.desc.size, s.pose.position, s.pose.rotation, s.pose.scale);
-  };
-  const bool as = a.desc.kind == ShapeKind::Sphere, bs = b.desc.kind == ShapeKind::Sphere;
-  if (as && bs) return overlaps(sph(a), sph(b));
-  if (as) return overlaps(sph(a), bx(b));
-  if (bs) return overlaps(sph(b), bx(a));
-  return overlaps(bx(a), bx(b));
+// A collider's world shape, built the way the world builds it.
+struct BruteShape {
+  bool isSphere;
+  WorldSphere sphere;
+  WorldBox box;
+};
+
+BruteShape shapeOf(const Shadow& s) {
+  BruteShape b{s.desc.kind == ShapeKind::Sphere, {}, {}};
+  if (b.isSphere)
+    b.sphere = makeWorldSphere(s.desc.center, s.desc.radius, s.pose.position, s.pose.rotation, s.pose.scale);
+  else
+    b.box = makeWorldBox(s.desc.center, s.desc.size, s.pose.position, s.pose.rotation, s.pose.scale);
+  return b;
 }
 
-bool bruteSphere(const Shadow& x, const WorldSphere& q) {
-  if (x.desc.kind == ShapeKind::Sphere)
-    return overlaps(q, makeWorldSphere(x.desc.center, x.desc.radius, x.pose.position, x.pose.rotation, x.pose.scale));
-  return overlaps(q, makeWorldBox(x.desc.center, x.desc.size, x.pose.position, x.pose.rotation, x.pose.scale));
-}
-
-bool bruteRay(const Shadow& x, glm::vec3 o, glm::vec3 u, float maxDistance, ShapeRayHit& h) {
-  if (x.desc.kind == ShapeKind::Sphere)
-    return raycast(makeWorldSphere(x.desc.center, x.desc.radius, x.pose.position, x.pose.rotation, x.pose.scale), o,
-                   u, maxDistance, h);
-  return raycast(makeWorldBox(x.desc.center, x.desc.size, x.pose.position, x.pose.rotation, x.pose.scale), o, u,
-                 maxDistance, h);
+// a has the lower id, as the world orders its tests.
+bool bruteOverlap(const BruteShape& a, const BruteShape& b) {
+  if (a.isSphere) return b.isSphere ? overlaps(a.sphere, b.sphere) : overlaps(a.sphere, b.box);
+  return b.isSphere ? overlaps(b.sphere, a.box) : overlaps(a.box, b.box);
 }
 
 using Key = std::pair<ColliderId, ColliderId>;  // (lower, higher)
@@ -671,13 +670,19 @@ class RandomScene {
     }
   }
 
+  // `all` stays in id order: added in order, erased in place.
+  void buildShapes() {
+    shapes_.clear();
+    for (const Shadow& s : all) shapes_.push_back(shapeOf(s));
+  }
+
   std::set<Key> brutePairs() const {
     std::set<Key> out;
     for (std::size_t i = 0; i < all.size(); ++i)
       for (std::size_t j = i + 1; j < all.size(); ++j) {
         const Shadow& a = all[i];
         const Shadow& b = all[j];
-        if (a.enabled && b.enabled && (a.desc.isTrigger || b.desc.isTrigger) && bruteOverlap(a, b))
+        if (a.enabled && b.enabled && (a.desc.isTrigger || b.desc.isTrigger) && bruteOverlap(shapes_[i], shapes_[j]))
           out.insert(keyOf(a.id, b.id));
       }
     return out;
@@ -691,8 +696,12 @@ class RandomScene {
       const std::uint32_t mask = rng_() % 3 == 0 ? ~0u : std::uint32_t(rng_());
       const WorldSphere qs{p.position, r};
       std::vector<ColliderId> want;
-      for (const Shadow& s : all)
-        if (s.enabled && (mask >> s.desc.layer & 1u) && bruteSphere(s, qs)) want.push_back(s.id);
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        const Shadow& s = all[i];
+        const BruteShape& b = shapes_[i];
+        if (s.enabled && (mask >> s.desc.layer & 1u) && (b.isSphere ? overlaps(qs, b.sphere) : overlaps(qs, b.box)))
+          want.push_back(s.id);
+      }
       std::sort(want.begin(), want.end());
       world.overlapSphere(p.position, r, mask, got);
       ASSERT_EQ(got, want) << "overlapSphere " << q;
@@ -707,9 +716,12 @@ class RandomScene {
       const glm::vec3 u = dir / glm::length(dir);  // as the world normalises it
       const Shadow* best = nullptr;
       float bestD = 0;
-      for (const Shadow& s : all) {
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        const Shadow& s = all[i];
+        const BruteShape& b = shapes_[i];
         ShapeRayHit h;
-        if (!s.enabled || s.desc.isTrigger || !(mask >> s.desc.layer & 1u) || !bruteRay(s, o, u, maxD, h)) continue;
+        if (!s.enabled || s.desc.isTrigger || !(mask >> s.desc.layer & 1u)) continue;
+        if (!(b.isSphere ? raycast(b.sphere, o, u, maxD, h) : raycast(b.box, o, u, maxD, h))) continue;
         if (!best || h.distance < bestD || (h.distance == bestD && s.id < best->id)) {
           best = &s;
           bestD = h.distance;
@@ -731,6 +743,7 @@ class RandomScene {
   std::set<ColliderId> silenced_;
 
  private:
+  std::vector<BruteShape> shapes_;
   std::mt19937 rng_;
   float spread_;
 };
@@ -751,6 +764,7 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
       sc.world.step(events);
 
       // Pairs equal the brute-force set.
+      sc.buildShapes();
       const std::set<Key> want = sc.brutePairs();
       std::set<Key> got;
       for (const TriggerPair& p : sc.world.pairs()) got.insert(keyOf(p.a, p.b));

@@ -12,11 +12,13 @@ std::int64_t CellRange::count() const {
 }
 
 int CellGrid::cellCoord(float x) {
-  const float v = std::floor((x - kOrigin) / kCellSize);
+  const float v = (x - kOrigin) * (1.0f / kCellSize);
   // Written so that NaN lands on the low edge instead of an undefined cast.
   if (!(v >= float(-kMaxCoord))) return -kMaxCoord;
-  if (v > float(kMaxCoord)) return kMaxCoord;
-  return int(v);
+  if (v >= float(kMaxCoord)) return kMaxCoord;
+  // floor without a library call (plain x86-64 has no float rounding instruction).
+  const int i = int(v);
+  return i - (v < float(i));
 }
 
 CellRange CellGrid::rangeOf(const Aabb& b) {

@@ -21,9 +21,11 @@ struct CellRange {
 class CellGrid {
  public:
   static constexpr float kCellSize = 20.0f;
-  // Cell boundaries sit halfway between board cells (whose centres are
-  // multiples of 20), so a piece's body lies in one column of cells.
-  static constexpr float kOrigin = -10.0f;
+  // Where the cell faces sit. Board cells are centred on multiples of 20, so
+  // faces at multiples of 20 would cut every piece in four, and faces at
+  // +-10 run along the edges of every 20-wide floor and drop surface, which
+  // then land in nine cells. A quarter of the way between measured best.
+  static constexpr float kOrigin = -5.0f;
   // Coordinates are clamped to this so any position packs into a key;
   // 2^20 cells of 20 units is far beyond any scene.
   static constexpr int kMaxCoord = (1 << 20) - 1;

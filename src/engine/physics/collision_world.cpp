@@ -53,7 +53,7 @@ std::uint32_t CollisionWorld::slotFor(ColliderId id) const {
 const ColliderDesc& CollisionWorld::desc(ColliderId id) const { return slots_[slotFor(id)].desc; }
 const Pose& CollisionWorld::pose(ColliderId id) const { return slots_[slotFor(id)].pose; }
 bool CollisionWorld::enabled(ColliderId id) const { return slots_[slotFor(id)].enabled; }
-Aabb CollisionWorld::bounds(ColliderId id) const { return bodies_[slotFor(id)].aabb; }
+Aabb CollisionWorld::bounds(ColliderId id) const { return aabbs_[slotFor(id)]; }
 
 void CollisionWorld::computeShape(std::uint32_t s) {
   const Slot& sl = slots_[s];
@@ -64,12 +64,12 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.layerBit = d.layer >= 0 && d.layer < 32 ? (1u << d.layer) : 0u;
   if (d.kind == ShapeKind::Sphere) {
     b.sphere = makeWorldSphere(d.center, d.radius, sl.pose.position, sl.pose.rotation, sl.pose.scale);
-    b.aabb = padded(boundsOf(b.sphere));
+    aabbs_[s] = padded(boundsOf(b.sphere));
   } else {
     b.box = makeWorldBox(d.center, d.size, sl.pose.position, sl.pose.rotation, sl.pose.scale);
-    b.aabb = padded(boundsOf(b.box));
+    aabbs_[s] = padded(boundsOf(b.box));
   }
-  b.cells = CellGrid::rangeOf(b.aabb);
+  b.cells = CellGrid::rangeOf(aabbs_[s]);
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
 
@@ -141,6 +141,7 @@ ColliderId CollisionWorld::add(const ColliderDesc& desc, const Pose& pose, bool 
     freeSlots_.pop_back();
   } else {
     s = std::uint32_t(bodies_.size());
+    aabbs_.emplace_back();
     bodies_.emplace_back();
     slots_.emplace_back();
   }
@@ -242,7 +243,7 @@ bool CollisionWorld::overlapsSphere(const Body& b, const WorldSphere& s) const {
 template <class F>
 bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) const {
   for (std::uint32_t s : triggers ? largeTriggers_ : largeSolids_)
-    if (aabbOverlap(bodies_[s].aabb, box) && f(s)) return true;
+    if (aabbOverlap(aabbs_[s], box) && f(s)) return true;
   const CellGrid& grid = triggers ? triggers_ : solids_;
   if (grid.empty()) return false;
   CellRange q = CellGrid::rangeOf(box);
@@ -253,7 +254,7 @@ bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) con
   if (n > kMaxQueryCells) {
     for (std::uint32_t s = 0; s < bodies_.size(); ++s) {
       const Body& b = bodies_[s];
-      if (b.inWorld && !b.large && b.trigger == triggers && aabbOverlap(b.aabb, box) && f(s)) return true;
+      if (b.inWorld && !b.large && b.trigger == triggers && aabbOverlap(aabbs_[s], box) && f(s)) return true;
     }
     return false;
   }
@@ -263,13 +264,12 @@ bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) con
         const std::vector<std::uint32_t>* cell = grid.find({x, y, z});
         if (!cell) continue;
         for (std::uint32_t s : *cell) {
-          const Body& b = bodies_[s];
+          if (!aabbOverlap(aabbs_[s], box)) continue;
           // A body in several cells is visited only in the cell holding the
           // low corner of the overlap of its range and the query's.
-          if (x != std::max(q.lo.x, b.cells.lo.x) || y != std::max(q.lo.y, b.cells.lo.y) ||
-              z != std::max(q.lo.z, b.cells.lo.z))
-            continue;
-          if (aabbOverlap(b.aabb, box) && f(s)) return true;
+          const glm::ivec3& lo = bodies_[s].cells.lo;
+          if (x != std::max(q.lo.x, lo.x) || y != std::max(q.lo.y, lo.y) || z != std::max(q.lo.z, lo.z)) continue;
+          if (f(s)) return true;
         }
       }
   return false;
@@ -294,8 +294,9 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
       if (o != s && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
       return false;
     };
-    forEachCandidate(true, x.aabb, test);
-    if (x.trigger) forEachCandidate(false, x.aabb, test);
+    const Aabb box = aabbs_[s];
+    forEachCandidate(true, box, test);
+    if (x.trigger) forEachCandidate(false, box, test);
     std::sort(scratchPartners_.begin(), scratchPartners_.end());
 
     // Compare with the partners it had; both lists are sorted by slot.
@@ -323,12 +324,27 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
 
   std::sort(added_.begin(), added_.end());
   std::sort(ended_.begin(), ended_.end());
+  // Rebuild the sorted pair list by copying the runs between the changes,
+  // dropping the ended pairs and slotting in the new ones.
   scratchPairs_.clear();
-  std::set_difference(pairs_.begin(), pairs_.end(), ended_.begin(), ended_.end(),
-                      std::back_inserter(scratchPairs_));
-  pairs_.clear();
-  std::merge(scratchPairs_.begin(), scratchPairs_.end(), added_.begin(), added_.end(),
-             std::back_inserter(pairs_));
+  {
+    auto pos = pairs_.cbegin();
+    auto add = added_.cbegin();
+    auto end = ended_.cbegin();
+    while (add != added_.cend() || end != ended_.cend()) {
+      const bool adding = end == ended_.cend() || (add != added_.cend() && *add < *end);
+      const TriggerPair& c = adding ? *add++ : *end++;
+      const auto at = std::lower_bound(pos, pairs_.cend(), c);
+      scratchPairs_.insert(scratchPairs_.end(), pos, at);
+      pos = at;
+      if (adding)
+        scratchPairs_.push_back(c);
+      else
+        ++pos;  // the ended pair itself
+    }
+    scratchPairs_.insert(scratchPairs_.end(), pos, pairs_.cend());
+  }
+  pairs_.swap(scratchPairs_);
 
   // A pair cannot both start and end in one step, so the two lists are disjoint.
   std::size_t i = 0, j = 0;
@@ -353,9 +369,27 @@ std::optional<RayHit> CollisionWorld::raycast(glm::vec3 origin, glm::vec3 dir, f
 
   bool found = false;
   RayHit best{kNoCollider, origin, glm::vec3(0), 0};
+  // A cheap slab test against the bounding box first, cut at the best hit so far.
+  glm::vec3 inv;
+  for (int a = 0; a < 3; ++a) inv[a] = u[a] != 0 ? 1.0f / u[a] : 0.0f;
+  const auto mayHit = [&](const Aabb& box) {
+    float t0 = 0, t1 = found ? best.distance : maxDistance;
+    for (int a = 0; a < 3; ++a) {
+      if (u[a] == 0) {
+        if (origin[a] < box.lo[a] || origin[a] > box.hi[a]) return false;
+        continue;
+      }
+      float ta = (box.lo[a] - origin[a]) * inv[a], tb = (box.hi[a] - origin[a]) * inv[a];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return false;
+    }
+    return true;
+  };
   const auto consider = [&](std::uint32_t s) {
     const Body& b = bodies_[s];
-    if (!(b.layerBit & layerMask)) return;
+    if (!(b.layerBit & layerMask) || !mayHit(aabbs_[s])) return;
     ShapeRayHit h;
     const bool hit = b.kind == ShapeKind::Sphere ? physics::raycast(b.sphere, origin, u, maxDistance, h)
                                                  : physics::raycast(b.box, origin, u, maxDistance, h);

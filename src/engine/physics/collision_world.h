@@ -121,9 +121,10 @@ class CollisionWorld {
   Aabb bounds(ColliderId id) const;
 
  private:
-  // Hot data read in the candidate loops, one per slot.
+  // Per slot: the shape and flags the candidate loops read. The bounding
+  // boxes, read for every candidate, sit apart in aabbs_ so that scanning a
+  // cell stays in cache.
   struct Body {
-    Aabb aabb;
     CellRange cells;
     WorldSphere sphere;
     WorldBox box;
@@ -160,6 +161,7 @@ class CollisionWorld {
   template <class F>
   bool forEachCandidate(bool triggers, const Aabb& box, F&& f) const;
 
+  std::vector<Aabb> aabbs_;
   std::vector<Body> bodies_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;

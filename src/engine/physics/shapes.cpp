@@ -103,7 +103,8 @@ bool overlaps(const WorldBox& a, const WorldBox& b) {
     if (std::abs(tj) > ra + rb + tol) return false;
   }
   // Axis a_i x b_j. Its length is sin(angle) = sqrt(1 - R[i][j]^2); the
-  // projections below are not normalised, so the tolerance is scaled by it.
+  // projections below are not normalised, so the tolerance is scaled by it
+  // (compared squared, and only when the gap is positive at all).
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
@@ -111,8 +112,8 @@ bool overlaps(const WorldBox& a, const WorldBox& b) {
       const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
       const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
       const float tl = t[i2] * R[i1][j] - t[i1] * R[i2][j];
-      const float len = std::sqrt(std::max(0.0f, 1.0f - R[i][j] * R[i][j]));
-      (void)tl;(void)len;
+      const float gap = std::abs(tl) - (ra + rb);
+      if (gap > 0 && gap * gap > tol * tol * (1.0f - R[i][j] * R[i][j])) return false;
     }
   }
   return true;

@@ -16,9 +16,11 @@ struct Aabb {
   glm::vec3 hi{0};
 };
 
+// Written with & so that it compiles without branches: in a cell scan the
+// outcome is unpredictable and a mispredicted branch costs more than the test.
 inline bool aabbOverlap(const Aabb& a, const Aabb& b) {
-  return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y &&
-         a.lo.z <= b.hi.z && b.lo.z <= a.hi.z;
+  return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y) &
+         (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z);
 }
 
 struct WorldSphere {

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "audio/sound.h"
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+
+namespace fontanal {
+
+// The menu audio manager: menu music and the click of menu buttons at the
+// volumes of the settings screen. The first menu scene's copy lives on across
+// menu scenes (later copies remove themselves); a play scene ends it.
+class AudioManager0 : public engine::Behaviour {
+ public:
+  // The live manager, looked up now; null when there is none (not yet
+  // created, or ended by a play scene). Never keep it past the current call.
+  static AudioManager0* instance();
+  // Set by the settings screen after writing a volume: applied on the next frame.
+  static inline bool changedVolume = false;
+
+  // Index 0 is the click (an effect), 1 and 2 the two music tracks.
+  std::vector<Sound> sounds;
+  engine::Ref<engine::GameObject> gameObject1, gameObject2, gameObject3;
+  float volumenMusic = 0.0f;
+  float volumenSound = 0.0f;
+  int primeraVez = 0;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onSceneLoaded(const std::string& sceneName) override;
+  void onDestroy() override;
+
+  void PlaySound(const std::string& name);
+  void StopSound(const std::string& name);
+
+  // Back to process start (tests).
+  static void resetStatics();
+
+ private:
+  static inline engine::Ref<AudioManager0> instance_;
+};
+
+// Plays a menu sound on the live manager, if there is one.
+void playMenuSound(const std::string& name);
+
+}  // namespace fontanal

@@ -1,0 +1,31 @@
+#include "audio/new_audio_manager.h"
+
+#include "engine/game_object.h"
+
+namespace fontanal {
+
+NewAudioManager* NewAudioManager::nam() {
+  NewAudioManager* n = nam_.get();
+  return n && !n->destroyRequested() && !n->gameObject()->destroyRequested() ? n : nullptr;
+}
+
+void NewAudioManager::start() {
+  if (!sfx) {
+    auto* s = gameObject()->getComponent<engine::audio::AudioSource>();
+    sfx = s ? s : gameObject()->addComponent<engine::audio::AudioSource>();
+  }
+  nam_ = this;
+}
+
+void NewAudioManager::onDestroy() {
+  if (nam_.get() == this) nam_.reset();
+}
+
+void NewAudioManager::PlaySound() {
+  auto* s = sfx.get();
+  if (!s || !movesound) return;
+  s->setClip(movesound);
+  s->play();
+}
+
+}  // namespace fontanal

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/audio/clip.h"
+
+namespace fontanal::content::sounds {
+
+// The game's sounds, synthesized on first use and kept for the whole run.
+// Music is rendered at 22.05 kHz (it holds nothing above a few kHz), which
+// halves the start-up cost; effects at 44.1 kHz.
+engine::audio::ClipPtr click();   // "Click": a short soft tick for menu buttons
+engine::audio::ClipPtr chill();   // "Chill": pads and bass, a 32 s loop
+engine::audio::ClipPtr musica();  // "Musica": melody and bells over the same chords, same loop
+engine::audio::ClipPtr drop();    // a piece landing on the board
+engine::audio::ClipPtr fill();    // water filling a pool
+
+// The two music loops are made to sound together: same key, tempo and length,
+// started on the same frame by the menu audio manager.
+constexpr float kMusicSeconds = 32.0f;
+constexpr int kMusicRate = 22050;
+
+}  // namespace fontanal::content::sounds

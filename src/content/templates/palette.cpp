@@ -1,0 +1,205 @@
+#include "content/templates/palette.h"
+
+#include <array>
+#include <cmath>
+
+#include "content/procedural/mesh_builder.h"
+#include "content/procedural/texture_builder.h"
+
+namespace fontanal::content {
+
+using namespace engine;
+
+namespace {
+
+int clampColour(int c) { return c >= 1 && c <= 4 ? c : 1; }
+
+// Whether (u, v) in [0, 1) lies on colour c's shape, printed 4 x 4 times per tile.
+bool onShape(int c, float u, float v) {
+  const float x = std::fmod(u * 4.0f, 1.0f) - 0.5f, y = std::fmod(v * 4.0f, 1.0f) - 0.5f;
+  switch (c) {
+    case 1: return x * x + y * y < 0.06f;                                    // circle
+    case 2: return y > -0.22f && y < 0.26f && std::fabs(x) < (0.26f - y) * 0.55f;  // triangle
+    case 3: return std::fabs(x) < 0.2f && std::fabs(y) < 0.2f;              // square
+    default: return (std::fabs(x - y) < 0.09f || std::fabs(x + y) < 0.09f) && std::fabs(x) < 0.27f;  // cross
+  }
+}
+
+std::shared_ptr<Texture> waterTexture(int c) {
+  auto base = TextureBuilder::water(5 + static_cast<std::uint32_t>(c), 128);
+  auto t = std::make_shared<Texture>(*base);
+  t->name = "water" + std::to_string(c);
+  for (int y = 0; y < t->height; ++y)
+    for (int x = 0; x < t->width; ++x) {
+      auto p = t->pixel(x, y);
+      // Grey the ripple so the material colour gives the hue, then print the shape.
+      const int grey = (p[0] + p[1] + p[2]) / 3;
+      const float u = (x + 0.5f) / t->width, v = (y + 0.5f) / t->height;
+      const std::uint8_t g = static_cast<std::uint8_t>(onShape(c, u, v) ? 255 : std::min(235, 120 + grey / 2));
+      t->setPixel(x, y, {g, g, g, 255});
+    }
+  t->changed();
+  return t;
+}
+
+template <class F>
+std::shared_ptr<Material> cached(std::array<std::shared_ptr<Material>, 5>& slot, int c, F&& make) {
+  c = clampColour(c);
+  if (!slot[c]) slot[c] = make(c);
+  return slot[c];
+}
+
+std::shared_ptr<Material> once(std::shared_ptr<Material>& m, std::shared_ptr<Material> (*make)()) {
+  if (!m) m = make();
+  return m;
+}
+
+}  // namespace
+
+Vec4 Palette::waterColour(int c) {
+  static const Vec4 kColours[5] = {Vec4(1), Vec4(0.22f, 0.52f, 1.0f, 1), Vec4(0.2f, 0.8f, 0.32f, 1),
+                                   Vec4(0.62f, 0.32f, 0.92f, 1), Vec4(0.93f, 0.22f, 0.2f, 1)};
+  return kColours[clampColour(c)];
+}
+
+std::shared_ptr<Material> Palette::water(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("water" + std::to_string(k), waterColour(k), waterTexture(k));
+    m->specular = 0.6f;
+    m->shininess = 48;
+    m->emission = Vec3(waterColour(k)) * 0.15f;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::fallingWater(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = water(k)->clone();
+    m->name = "falling water" + std::to_string(k);
+    m->doubleSided = true;
+    m->transparent = true;
+    m->color.a = 0.85f;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::foam(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("foam" + std::to_string(k), glm::mix(waterColour(k), Vec4(1), 0.55f));
+    m->emission = Vec3(0.15f);
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::endPlane(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = water(k)->clone();
+    m->name = "end plane" + std::to_string(k);
+    m->doubleSided = true;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::noEntry(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("no entry" + std::to_string(k), waterColour(k));
+    m->unlit = true;
+    m->doubleSided = true;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::ring(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("ring" + std::to_string(k), waterColour(k));
+    m->emission = Vec3(waterColour(k)) * 0.3f;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::filter() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] {
+    auto f = std::make_shared<Material>("filter", Vec4(0.85f, 0.95f, 1.0f, 0.6f));
+    f->transparent = true;
+    return f;
+  });
+}
+
+std::shared_ptr<Material> Palette::grass() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] { return std::make_shared<Material>("grass", Vec4(1), TextureBuilder::grass()); });
+}
+std::shared_ptr<Material> Palette::earth() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] { return std::make_shared<Material>("earth", Vec4(1), TextureBuilder::earth()); });
+}
+std::shared_ptr<Material> Palette::brick() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] { return std::make_shared<Material>("brick", Vec4(1), TextureBuilder::brick()); });
+}
+std::shared_ptr<Material> Palette::stone() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] { return std::make_shared<Material>("stone", Vec4(1), TextureBuilder::stone()); });
+}
+std::shared_ptr<Material> Palette::fixedStone() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] {
+    return std::make_shared<Material>("fixed stone", Vec4(0.62f, 0.6f, 0.66f, 1), TextureBuilder::stone(9));
+  });
+}
+std::shared_ptr<Material> Palette::plant() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] { return std::make_shared<Material>("plant", Vec4(0.3f, 0.7f, 0.25f, 1)); });
+}
+
+std::shared_ptr<Material> Palette::variant(int i) {
+  static std::array<std::shared_ptr<Material>, 7> s;
+  if (i < 2 || i > 6) i = 2;
+  if (!s[i]) {
+    switch (i) {
+      case 2: s[i] = std::make_shared<Material>("variant2", Vec4(1), TextureBuilder::earth(12)); break;
+      case 3: s[i] = std::make_shared<Material>("variant3", Vec4(1), TextureBuilder::brick(13)); break;
+      case 4: s[i] = std::make_shared<Material>("variant4", Vec4(0.9f, 0.85f, 0.7f, 1), TextureBuilder::stone(14)); break;
+      case 5: s[i] = std::make_shared<Material>("variant5", Vec4(0.8f, 1, 0.8f, 1), TextureBuilder::grass(15)); break;
+      default: s[i] = std::make_shared<Material>("variant6", Vec4(1, 0.85f, 0.75f, 1), TextureBuilder::brick(16)); break;
+    }
+  }
+  return s[i];
+}
+
+std::shared_ptr<Mesh> Palette::symbol(int c) {
+  static std::array<std::shared_ptr<Mesh>, 5> s;
+  c = clampColour(c);
+  if (s[c]) return s[c];
+  MeshBuilder b("symbol" + std::to_string(c));
+  const Vec3 up(0, 1, 0);
+  auto v = [&](float x, float z) { return b.vertex(Vec3(x, 0, z), up); };
+  switch (c) {
+    case 1: {
+      const auto centre = v(0, 0);
+      constexpr int n = 20;
+      for (int i = 0; i < n; ++i) {
+        const float a0 = 6.2831853f * i / n, a1 = 6.2831853f * (i + 1) / n;
+        b.triangle(centre, v(0.5f * std::cos(a0), 0.5f * std::sin(a0)), v(0.5f * std::cos(a1), 0.5f * std::sin(a1)), up);
+      }
+      break;
+    }
+    case 2: b.triangle(v(-0.5f, -0.43f), v(0.5f, -0.43f), v(0, 0.5f), up); break;
+    case 3: b.quad(v(-0.42f, -0.42f), v(0.42f, -0.42f), v(0.42f, 0.42f), v(-0.42f, 0.42f), up); break;
+    default:
+      b.quad(v(-0.5f, -0.14f), v(0.5f, -0.14f), v(0.5f, 0.14f), v(-0.5f, 0.14f), up);
+      b.quad(v(-0.14f, -0.5f), v(0.14f, -0.5f), v(0.14f, 0.5f), v(-0.14f, 0.5f), up);
+      break;
+  }
+  s[c] = b.build();
+  return s[c];
+}
+
+}  // namespace fontanal::content

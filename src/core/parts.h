@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace fontanal {
+
+// The part (1..11) a level number belongs to, as level selection numbers
+// them: levels 50 × (p − 1) + 1 .. 50 × p make part p; level 0 counts as part 1.
+int partOfLevel(int level);
+
+// The play scene of a part: its board size and look. Parts outside 1..11
+// play in "Levely5", as level selection does.
+std::string_view playSceneOfPart(int parte);
+
+}  // namespace fontanal

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace fontanal::shared {
+
+// Values of part selection that the play scenes read: the current part and the
+// developer's design mode (0 off, 1 on: designer copies are read first).
+struct UIManagerSelScript0 {
+  static inline int parte = 0;
+  static inline int var_design = 0;
+};
+
+}  // namespace fontanal::shared

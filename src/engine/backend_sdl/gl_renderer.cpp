@@ -1,0 +1,539 @@
+#include "engine/backend_sdl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace fontanal::engine {
+
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vWorld = w.xyz;
+  vNormal = n;
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = aColor;
+  // Looking the shadow up a little off the surface keeps lit faces free of acne.
+  vLightPos = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+out vec4 oColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEmission;
+uniform vec3 uEye;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uShadowStrength;
+uniform int uUnlit;
+uniform int uUseShadow;
+uniform vec2 uShadowTexel;
+
+const vec2 kDisk[12] = vec2[](
+  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+  vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+
+float visibility() {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+  // Twelve bilinear comparisons over a disc a few texels wide: soft edges.
+  float sum = 0.0;
+  for (int i = 0; i < 12; ++i)
+    sum += texture(uShadow, vec3(p.xy + kDisk[i] * uShadowTexel * 2.5, p.z - 0.0008));
+  return sum / 12.0;
+}
+
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  if (uUnlit == 1) {
+    oColor = vec4(base.rgb + uEmission, base.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, uLightDir), 0.0);
+  float vis = 1.0;
+  if (uUseShadow == 1 && ndl > 0.0) vis = mix(1.0, visibility(), uShadowStrength);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 v = normalize(uEye - vWorld);
+  vec3 h = normalize(uLightDir + v);
+  float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+  vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * spec * vis + uEmission;
+  oColor = vec4(c, base.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+constexpr GLsizei kStride = 12 * sizeof(float);
+
+template <class T, class U>
+bool sameOwner(const std::weak_ptr<T>& w, const std::shared_ptr<U>& s) {
+  return !w.expired() && !w.owner_before(s) && !s.owner_before(w);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  if (!ready_) return;
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+  freeTargets();
+}
+
+bool GlRenderer::init(std::string& why, int samples) {
+  wantSamples_ = samples;
+  if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why)) return false;
+  u_ = Uniforms{lit_.uniform("uModel"),       lit_.uniform("uViewProj"),       lit_.uniform("uNormalMat"),
+                lit_.uniform("uLightViewProj"), lit_.uniform("uUvST"),        lit_.uniform("uColor"),
+                lit_.uniform("uLightDir"),    lit_.uniform("uLightColor"),     lit_.uniform("uSky"),
+                lit_.uniform("uGround"),      lit_.uniform("uEmission"),       lit_.uniform("uEye"),
+                lit_.uniform("uSpecular"),    lit_.uniform("uShininess"),      lit_.uniform("uShadowStrength"),
+                lit_.uniform("uUnlit"),       lit_.uniform("uUseShadow"),      lit_.uniform("uShadowTexel"),
+                lit_.uniform("uNormalOffset"), lit_.uniform("uTex"),           lit_.uniform("uShadow")};
+  depthModel_ = depth_.uniform("uModel");
+  depthViewProj_ = depth_.uniform("uViewProj");
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowOk) {
+    why = "shadow map framebuffer incomplete";
+    return false;
+  }
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::freeTargets() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
+void GlRenderer::ensureTargets(int w, int h) {
+  if (w == targetW_ && h == targetH_ && sceneFbo_) return;
+  freeTargets();
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  // Multisampling where the driver has it; a single sample otherwise.
+  for (int s : {std::min(wantSamples_, static_cast<int>(maxSamples)), 0}) {
+    if (s < 0) continue;
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+      samples_ = s;
+      break;
+    }
+    freeTargets();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetW_ = w;
+  targetH_ = h;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& m) {
+  GpuMesh& g = meshes_[m.get()];
+  if (sameOwner(g.owner, m) && g.version == m->version()) return &g;
+  // New, edited, or a freed mesh's address taken by a new one: upload.
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  const std::size_t n = m->positions.size();
+  std::vector<float> data;
+  data.reserve(n * 12);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& p = m->positions[i];
+    const Vec3& nn = m->normals[i];
+    const Vec2 uv = m->uvs.empty() ? Vec2(0) : m->uvs[i];
+    const Vec4 c = m->colors.empty() ? Vec4(1) : m->colors[i];
+    data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
+               m->indices.data(), GL_STATIC_DRAW);
+  const int sizes[4] = {3, 3, 2, 4};
+  std::size_t off = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(off));
+    off += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+  g.owner = m;
+  g.version = m->version();
+  stats_.meshUploads++;
+  return &g;
+}
+
+unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
+  if (!t || !t->valid()) return white_;
+  GpuTexture& g = textures_[t.get()];
+  if (sameOwner(g.owner, t) && g.version == t->version()) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+  const bool linear = t->filter == Texture::Filter::Linear;
+  if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  t->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                             : (linear ? GL_LINEAR : GL_NEAREST));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Ground seen at a low angle stays crisp with anisotropic filtering.
+  if (maxAniso_ > 1 && t->mipmaps && linear)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAniso_));
+  g.owner = t;
+  g.version = t->version();
+  stats_.textureUploads++;
+  return g.id;
+}
+
+void GlRenderer::dropUnusedCaches() {
+  if (!ready_) return;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  stats_.cachedMeshes = meshes_.size();
+  stats_.cachedTextures = textures_.size();
+}
+
+void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any) {
+  any = false;
+  Vec3 lo(1e30f), hi(-1e30f), allLo(1e30f), allHi(-1e30f);
+  for (std::size_t i = 0; i < list.opaqueCount; ++i) {
+    const DrawItem& it = list.items[i];
+    allLo = glm::min(allLo, it.worldMin);
+    allHi = glm::max(allHi, it.worldMax);
+    if (!it.castShadows) continue;
+    lo = glm::min(lo, it.worldMin);
+    hi = glm::max(hi, it.worldMax);
+    any = true;
+  }
+  if (!any) return;
+  // Fit the light's box to the casters across the light (a shadow never
+  // leaves its caster's outline seen from the light) and to everything
+  // along it (receivers lie further on).
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const float radius = glm::length(hi - lo) * 0.5f + 1.0f;
+  const Vec3 up = std::abs(lightDir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAt(centre - lightDir * radius * 2.0f, centre, up);
+  Vec3 cl(1e30f), ch(-1e30f), zl(1e30f), zh(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+    const Vec3 a((k & 1) ? allHi.x : allLo.x, (k & 2) ? allHi.y : allLo.y, (k & 4) ? allHi.z : allLo.z);
+    const Vec3 vc = Vec3(view * Vec4(c, 1)), va = Vec3(view * Vec4(a, 1));
+    cl = glm::min(cl, vc);
+    ch = glm::max(ch, vc);
+    zl = glm::min(zl, va);
+    zh = glm::max(zh, va);
+  }
+  const float margin = 1.0f;
+  const float nearD = -ch.z - margin, farD = -std::min(cl.z, zl.z) + margin;
+  const Mat4 proj = glm::ortho(cl.x - margin, ch.x + margin, cl.y - margin, ch.y + margin, nearD, farD);
+  lightViewProj = proj * view;
+  shadowTexelWorld_ = (std::max(ch.x - cl.x, ch.y - cl.y) + 2 * margin) / static_cast<float>(shadowSize_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);  // open shapes (a channel's groove) cast from either side
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.use();
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
+  for (std::size_t i = 0; i < list.opaqueCount; ++i) {
+    const DrawItem& it = list.items[i];
+    if (!it.castShadows) continue;
+    const GpuMesh* g = meshFor(it.mesh);
+    const Submesh s = it.mesh->submesh(it.submesh);
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it.world[0][0]);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(s.first) * sizeof(std::uint32_t)));
+    stats_.shadowDraws++;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::render(const Engine& engine, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  stats_.draws = stats_.shadowDraws = 0;
+  ensureTargets(width, height);
+  const DrawList list = collectDrawList(engine);
+  const Camera* cam = list.camera;
+
+  Vec3 lightDir = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
+  Vec3 lightColor(0.9f), sky(0.5f, 0.54f, 0.6f);
+  float shadowStrength = 0.65f;
+  bool shadows = true;
+  if (const DirectionalLight* l = list.light) {
+    lightDir = l->direction();
+    lightColor = l->color * l->intensity;
+    sky = l->ambientColor;
+    shadowStrength = l->shadowStrength;
+    shadows = l->shadows;
+  }
+  // The ground side of the sky light: darker and a little warm, as if bounced.
+  const Vec3 ground = sky * Vec3(0.72f, 0.66f, 0.6f);
+
+  Mat4 lightViewProj(1);
+  bool anyShadow = false;
+  if (shadows && shadowStrength > 0) shadowPass(list, lightDir, lightViewProj, anyShadow);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, width, height);
+  const Vec4 bg = cam ? cam->backgroundColor : Vec4(0.2f, 0.2f, 0.22f, 1);
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (cam) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+    const Vec3 eye = cam->transform()->position();
+    // The shadow look-up steps about a texel and a half off the surface.
+    const float texelWorld = anyShadow ? shadowTexelWorld_ : 0.0f;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // see engine::Mesh: cross(b - a, c - a) points out, clockwise on screen
+    glEnable(GL_MULTISAMPLE);
+    lit_.use();
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniform3fv(u_.lightDir, 1, &(-lightDir)[0]);
+    glUniform3fv(u_.lightColor, 1, &lightColor[0]);
+    glUniform3fv(u_.sky, 1, &sky[0]);
+    glUniform3fv(u_.ground, 1, &ground[0]);
+    glUniform3fv(u_.eye, 1, &eye[0]);
+    glUniform1f(u_.shadowStrength, shadowStrength);
+    glUniform1i(u_.useShadow, anyShadow ? 1 : 0);
+    glUniform2f(u_.shadowTexel, 1.0f / shadowSize_, 1.0f / shadowSize_);
+    glUniform1f(u_.normalOffset, texelWorld * 1.5f);
+    glUniform1i(u_.tex, 0);
+    glUniform1i(u_.shadow, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Material* lastMat = nullptr;
+    bool blending = false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const DrawItem& it = list.items[i];
+      const Material& m = *it.material;
+      if (it.transparent != blending) {
+        blending = it.transparent;
+        if (blending) {
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+      }
+      if (&m != lastMat) {
+        lastMat = &m;
+        glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture));
+        const Vec4 c = it.transparent ? m.color : Vec4(Vec3(m.color), 1.0f);
+        glUniform4fv(u_.color, 1, &c[0]);
+        glUniform3fv(u_.emission, 1, &m.emission[0]);
+        glUniform1f(u_.specular, m.specular);
+        glUniform1f(u_.shininess, std::max(1.0f, m.shininess));
+        glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+        if (m.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
+      }
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.world)));
+      const Vec4 st(it.uvScale, it.uvOffset);
+      glUniformMatrix4fv(u_.model, 1, GL_FALSE, &it.world[0][0]);
+      glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, &nm[0][0]);
+      glUniform4fv(u_.uvST, 1, &st[0]);
+      const GpuMesh* g = meshFor(it.mesh);
+      const Submesh s = it.mesh->submesh(it.submesh);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::size_t>(s.first) * sizeof(std::uint32_t)));
+      stats_.draws++;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  }
+
+  if (drawOverlay) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width, height);
+    drawOverlay(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  }
+  glDisable(GL_BLEND);
+
+  // Show it: resolve the samples into the window's framebuffer.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rendered_ = true;
+  if (++frames_ % 600 == 0) dropUnusedCaches();
+  stats_.cachedMeshes = meshes_.size();
+  stats_.cachedTextures = textures_.size();
+}
+
+bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+  if (!ready_ || !rendered_ || !sceneFbo_) return false;
+  w = targetW_;
+  h = targetH_;
+  GLuint src = sceneFbo_;
+  if (samples_ > 0) {
+    // Samples cannot be read directly: resolve into a plain buffer first.
+    if (!resolveFbo_) {
+      glGenRenderbuffers(1, &resolveColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glGenFramebuffers(1, &resolveFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    src = resolveFbo_;
+  }
+  rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Alpha is whatever blending left; a picture of the screen is opaque.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+void GlRenderer::finish() {
+  if (ready_) glFinish();
+}
+
+}  // namespace fontanal::engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+struct Mix_Chunk;
+
+namespace fontanal::engine {
+
+// Sound through SDL_mixer: each voice on a channel of its own, so every
+// player has its own volume, changed at once with Mix_Volume. Clips are
+// handed to the mixer as WAV images built in memory (the mixer converts them
+// to the device's format once); a pitch other than 1 plays a resampled copy,
+// kept for the next time.
+class SdlMixerDevice : public audio::AudioDevice {
+ public:
+  ~SdlMixerDevice() override;
+  SdlMixerDevice(const SdlMixerDevice&) = delete;
+  SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
+
+  // Opens SDL's audio and the mixer on the system's device, or on SDL's
+  // "dummy" driver when no device opens; null with the reasons when neither
+  // does.
+  static std::unique_ptr<SdlMixerDevice> open(std::string& why);
+
+  int play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) override;
+  void stop(int voice) override;
+  void setVolume(int voice, float volume) override;
+  bool playing(int voice) const override;
+  void pauseAll(bool paused) override;
+  void update(float dt) override;
+
+  // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...).
+  const std::string& driver() const { return driver_; }
+  int frequency() const { return frequency_; }
+  // Mixer volume (0..128) of a voice's channel, -1 when the voice is gone.
+  int channelVolume(int voice) const;
+  // Converted clips held, one per clip and pitch.
+  std::size_t cachedChunks() const { return chunks_.size(); }
+
+ private:
+  SdlMixerDevice() = default;
+  struct Cached {
+    std::weak_ptr<const audio::Clip> clip;
+    Mix_Chunk* chunk = nullptr;
+  };
+  Mix_Chunk* chunkFor(const audio::ClipPtr& clip, float pitch);
+  int channelOf(int voice) const;
+
+  std::string driver_;
+  int frequency_ = 0;
+  std::map<std::pair<const audio::Clip*, int>, Cached> chunks_;  // key: clip, pitch in hundredths
+  std::vector<int> channelVoice_;  // voice id on each channel, 0 when free
+  std::vector<audio::ClipPtr> channelClip_;  // what each channel plays, held until it ends
+  int nextVoice_ = 1;
+  bool paused_ = false;
+  bool sdlAudio_ = false, mixer_ = false;
+};
+
+// The game's sound output: SDL_mixer when any device opens (the dummy
+// driver included), otherwise the recorder that plays nothing. `note` gets
+// what was chosen and why.
+std::unique_ptr<audio::AudioDevice> openAudioDevice(std::string* note = nullptr);
+
+}  // namespace fontanal::engine

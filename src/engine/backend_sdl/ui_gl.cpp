@@ -1,0 +1,291 @@
+#include "engine/backend_sdl/ui_gl.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+
+#include "engine/backend_sdl/gl_renderer.h"
+#include "engine/engine.h"
+#include "engine/render/texture.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/ui_system.h"
+
+namespace fontanal::engine {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;  // half width, half height, corner radius
+layout(location = 5) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
+out float vMode;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  vMode = aMode;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+in float vMode;
+uniform sampler2D uTex;
+out vec4 frag;
+// Distance to a rounded box of half size b and corner radius r (negative inside).
+float roundBox(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec4 c = vColor;
+  if (vMode > 1.5) {
+    c.a *= texture(uTex, vUv).r;
+  } else {
+    if (vMode > 0.5) c *= texture(uTex, vUv);
+    c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
+  }
+  if (c.a <= 0.0) discard;
+  frag = c;
+}
+)";
+
+constexpr int kFloatsPerVertex = 15;  // pos 2, uv 2, colour 4, local 2, shape 3, mode 1, pad 1
+
+}  // namespace
+
+UiGl::~UiGl() {
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+  if (white_) glDeleteTextures(1, &white_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiGl::init(std::string& why) {
+  if (ready_) return true;
+  if (!shader_.build(kVertex, kFragment, why)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  auto attr = [&](GLuint loc, GLint n, int offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+  };
+  attr(0, 2, 0);
+  attr(1, 2, 2);
+  attr(2, 4, 4);
+  attr(3, 2, 8);
+  attr(4, 3, 10);
+  attr(5, 1, 13);
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  ready_ = true;
+  return true;
+}
+
+unsigned UiGl::textureOf(const ui::UiQuad& q) {
+  const void* key = nullptr;
+  std::uint64_t version = 0;
+  if (q.kind == ui::UiQuad::Kind::Texture && q.texture) {
+    key = q.texture;
+    version = q.texture->version();
+  } else if (q.kind == ui::UiQuad::Kind::Glyph && q.atlas) {
+    key = q.atlas;
+    version = q.atlas->version();
+  } else {
+    return white_;
+  }
+  GpuTexture& t = textures_[key];
+  t.used = frame_;
+  if (t.id && t.version == version) return t.id;
+  // New, or edited since (versions are unique, so an address reused by a
+  // new texture never matches a stale copy).
+  if (!t.id) glGenTextures(1, &t.id);
+  t.version = version;
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  if (q.kind == ui::UiQuad::Kind::Glyph) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, q.atlas->width(), q.atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 q.atlas->pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    const Texture& tex = *q.texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels.data());
+    const bool linear = tex.filter == Texture::Filter::Linear;
+    if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    tex.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = tex.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  }
+  return t.id;
+}
+
+void UiGl::evict() {
+  // Copies not drawn for a few seconds go; a texture drawn again is uploaded again.
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.used > 300) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
+  drawCalls_ = 0;
+  ++frame_;
+  if (quads.empty() || w <= 0 || h <= 0) return;
+  if (!ready_) {
+    if (failed_) return;
+    std::string why;
+    if (!init(why)) {
+      failed_ = true;
+      std::cerr << "ui: " << why << "\n";
+      return;
+    }
+  }
+
+  // Vertices of every quad; solid and textured quads grow by a pixel so the
+  // smoothed edge has room.
+  verts_.clear();
+  verts_.reserve(quads.size() * 4 * kFloatsPerVertex);
+  for (const ui::UiQuad& q : quads) {
+    const bool glyph = q.kind == ui::UiQuad::Kind::Glyph;
+    const float grow = glyph ? 0.0f : 1.0f;
+    const float hw = q.rect.w * 0.5f, hh = q.rect.h * 0.5f;
+    const float mode = glyph ? 2.0f : q.kind == ui::UiQuad::Kind::Texture ? 1.0f : 0.0f;
+    const float du = (q.uv.z - q.uv.x) / std::max(q.rect.w, 1e-6f) * grow;
+    const float dv = (q.uv.w - q.uv.y) / std::max(q.rect.h, 1e-6f) * grow;
+    const float xs[2] = {q.rect.x - grow, q.rect.xMax() + grow};
+    const float ys[2] = {q.rect.y - grow, q.rect.yMax() + grow};
+    const float us[2] = {q.uv.x - du, q.uv.z + du};
+    const float vs[2] = {q.uv.y - dv, q.uv.w + dv};
+    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (auto& c : corner) {
+      const float x = xs[c[0]], y = ys[c[1]];
+      const float v[kFloatsPerVertex] = {x,         y,         us[c[0]],       vs[c[1]], q.color.r, q.color.g,
+                                         q.color.b, q.color.a, x - q.rect.center().x, y - q.rect.center().y,
+                                         hw,        hh,        q.radius,       mode,     0.0f};
+      verts_.insert(verts_.end(), v, v + kFloatsPerVertex);
+    }
+  }
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+               GL_STREAM_DRAW);
+  if (indexQuads_ < quads.size()) {
+    indexQuads_ = std::max<std::size_t>(quads.size(), indexQuads_ * 2);
+    std::vector<std::uint32_t> idx;
+    idx.reserve(indexQuads_ * 6);
+    for (std::uint32_t i = 0; i < indexQuads_; ++i)
+      for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) idx.push_back(i * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  shader_.use();
+  glUniform2f(shader_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+  glUniform1i(shader_.uniform("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+
+  auto scissorOf = [&](const ui::Rect& c) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(c.x)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(c.y)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(c.xMax())), 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(c.yMax())), 0, h);
+    return std::array<int, 4>{x0, y0, x1 - x0, y1 - y0};
+  };
+  std::size_t first = 0;
+  while (first < quads.size()) {
+    const unsigned tex = textureOf(quads[first]);
+    const auto clip = scissorOf(quads[first].clip);
+    std::size_t end = first + 1;
+    while (end < quads.size() && textureOf(quads[end]) == tex && scissorOf(quads[end].clip) == clip) ++end;
+    if (clip[2] > 0 && clip[3] > 0) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glScissor(clip[0], clip[1], clip[2], clip[3]);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+      ++drawCalls_;
+    }
+    first = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (frame_ % 60 == 0) evict();
+}
+
+void drawUiList(const std::vector<ui::UiQuad>& quads, int w, int h) {
+  // Never freed: a painter destroyed at process exit would call GL without a context.
+  static UiGl* painter = new UiGl();
+  painter->draw(quads, w, h);
+}
+
+void installUiOverlay(GlRenderer& renderer, Engine& engine) {
+  auto painter = std::make_shared<UiGl>();
+  Engine* e = &engine;
+  renderer.drawOverlay = [painter, e](int w, int h) {
+    std::vector<ui::UiQuad> quads = ui::buildDrawList(*e);
+    // The UI is laid out in the engine's screen pixels; a drawable of another
+    // size (high-DPI) gets the same picture scaled.
+    const float sx = e->screenWidth() > 0 ? static_cast<float>(w) / static_cast<float>(e->screenWidth()) : 1.0f;
+    const float sy = e->screenHeight() > 0 ? static_cast<float>(h) / static_cast<float>(e->screenHeight()) : 1.0f;
+    if (sx != 1.0f || sy != 1.0f)
+      for (ui::UiQuad& q : quads) {
+        q.rect = {q.rect.x * sx, q.rect.y * sy, q.rect.w * sx, q.rect.h * sy};
+        q.clip = {q.clip.x * sx, q.clip.y * sy, q.clip.w * sx, q.clip.h * sy};
+        q.radius *= std::min(sx, sy);
+      }
+    painter->draw(quads, w, h);
+  };
+}
+
+}  // namespace fontanal::engine

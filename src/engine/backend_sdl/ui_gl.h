@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend_sdl/gl_shader.h"
+#include "engine/ui/ui_quad.h"
+
+namespace fontanal::engine {
+
+class Engine;
+class GlRenderer;
+
+// Draws the UI draw list with OpenGL 3.3: one small program that shades
+// images as rounded rectangles (a signed distance, so corners and edges are
+// smooth), textures them when they have a texture, and draws glyphs from an
+// atlas as alpha. Quads are batched while texture and clip stay the same.
+// Needs a current GL context for its whole life.
+class UiGl {
+ public:
+  UiGl() = default;
+  ~UiGl();
+  UiGl(const UiGl&) = delete;
+  UiGl& operator=(const UiGl&) = delete;
+
+  // Builds the program and buffers; false with a reason on failure.
+  bool init(std::string& why);
+  // Draws into the bound framebuffer with a w x h pixel viewport; leaves
+  // depth test off, blending on, scissor off.
+  void draw(const std::vector<ui::UiQuad>& quads, int w, int h);
+
+  int lastDrawCalls() const { return drawCalls_; }
+  std::size_t cachedTextures() const { return textures_.size(); }
+
+ private:
+  struct GpuTexture {
+    std::uint64_t version = 0;
+    unsigned id = 0;
+    std::uint64_t used = 0;  // frame it was last drawn in
+  };
+  unsigned textureOf(const ui::UiQuad& q);
+  void evict();
+
+  GlShader shader_;
+  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+  std::size_t indexQuads_ = 0;
+  unsigned white_ = 0;
+  std::unordered_map<const void*, GpuTexture> textures_;
+  std::vector<float> verts_;
+  std::uint64_t frame_ = 0;
+  int drawCalls_ = 0;
+  bool ready_ = false, failed_ = false;
+};
+
+// Draws a UI list with a painter made on first use for the current context.
+void drawUiList(const std::vector<ui::UiQuad>& quads, int w, int h);
+
+// Makes the renderer draw the engine's UI after its 3D pass (sets its
+// drawOverlay hook; the painter lives as long as the renderer keeps the hook).
+void installUiOverlay(GlRenderer& renderer, Engine& engine);
+
+}  // namespace fontanal::engine

@@ -1,0 +1,37 @@
+#include "frontend/select_level1.h"
+
+#include "core/shared/ui_manager_sel_script0.h"
+#include "engine/engine.h"
+#include "frontend/ui_manager_sel_script.h"
+
+namespace fontanal {
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& r, bool on) {
+  if (auto* go = r.get()) go->setActive(on);
+}
+}  // namespace
+
+void SelectLevel1::awake() {
+  const int parte = shared::UIManagerSelScript0::parte;
+  levelMax = engine().prefs().getInt(UIManagerSelScript::claveProgreso(parte),
+                                     UIManagerSelScript::progresoPorDefecto(parte));
+  if (parte == 1)
+    if (auto* t = texto1.get()) t->text = std::to_string(levelMax);
+  if (parte >= 6 && parte <= 11) show(flecha, false);
+
+  const int base = 50 * (parte - 1);
+  for (std::size_t i = 0; i < 50; ++i) {
+    const int n = base + static_cast<int>(i);
+    if (n > levelMax) {
+      // Locked: the lock mark stays as the scene shows it.
+      show(cuadroActivo[i], false);
+      show(checkOk[i], false);
+    } else {
+      show(candados[i], false);
+      show(checkOk[i], n < levelMax);
+    }
+  }
+}
+
+}  // namespace fontanal

@@ -1,0 +1,82 @@
+#include "frontend/ui_manager_port_script.h"
+
+#include "audio/audio_manager0.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+
+namespace fontanal {
+
+FONTANAL_OPERATIONS(UIManagerPortScript, FONTANAL_OP(UIManagerPortScript, botonPlayDown),
+                    FONTANAL_OP(UIManagerPortScript, botonOptionsDown), FONTANAL_OP(UIManagerPortScript, botonExitDown),
+                    FONTANAL_OP(UIManagerPortScript, botonCheckOkDown),
+                    FONTANAL_OP(UIManagerPortScript, botonCancelDown),
+                    FONTANAL_OP(UIManagerPortScript, doSimularPrimeravez))
+
+void UIManagerPortScript::chequeoInicio() {
+  engine::Preferences& p = engine().prefs();
+  const bool desdeDentro = p.getInt("fromSelLev", 0) != 0;
+  if (desdeDentro) p.setInt("fromSelLev", 0);
+  if (auto* t = p12.get()) t->text = desdeDentro ? "S" : "nS";
+}
+
+void UIManagerPortScript::awake() {
+  chequeoInicio();
+  // The audio manager is looked up when a sound plays: it may be created
+  // after this behaviour in the same scene.
+  if (auto* panel = panelExit.get()) panel->setActive(false);
+  botonesActivos = true;
+}
+
+void UIManagerPortScript::update() {
+  // Esc asks to leave, and on the open question means Cancel.
+  if (!engine().input().keyDown(engine::Key::Escape)) return;
+  if (botonesActivos)
+    botonExitDown();
+  else
+    botonCancelDown();
+}
+
+void UIManagerPortScript::botonesInteractivos(bool on) {
+  for (auto* go : {PlayButton.get(), SettingsButton.get(), ExitButton.get()})
+    if (go)
+      if (auto* b = go->getComponent<engine::ui::Button>()) b->interactable = on;
+}
+
+void UIManagerPortScript::botonPlayDown() {
+  if (!botonesActivos) return;
+  playMenuSound(click);
+  engine().loadScene("SelLevel0");
+}
+
+void UIManagerPortScript::botonOptionsDown() {
+  if (!botonesActivos) return;
+  playMenuSound(click);
+  engine().loadScene("Settings");
+}
+
+void UIManagerPortScript::botonExitDown() {
+  if (!botonesActivos) return;
+  playMenuSound(click);
+  botonesActivos = false;
+  botonesInteractivos(false);
+  if (auto* panel = panelExit.get()) panel->setActive(true);
+}
+
+void UIManagerPortScript::botonCheckOkDown() {
+  playMenuSound(click);
+  engine().quit();
+}
+
+void UIManagerPortScript::botonCancelDown() {
+  playMenuSound(click);
+  botonesActivos = true;
+  botonesInteractivos(true);
+  if (auto* panel = panelExit.get()) panel->setActive(false);
+}
+
+void UIManagerPortScript::doSimularPrimeravez() {
+  engine().prefs().deleteAll();
+  chequeoInicio();
+}
+
+}  // namespace fontanal

@@ -1,0 +1,105 @@
+#include "frontend/ui_manager_sel_script.h"
+
+#include "audio/audio_manager0.h"
+#include "core/parts.h"
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script0.h"
+#include "engine/engine.h"
+#include "frontend/swipe_handler1.h"
+
+namespace fontanal {
+
+FONTANAL_OPERATIONS(UIManagerSelScript, FONTANAL_OP(UIManagerSelScript, Level),
+                    FONTANAL_OP(UIManagerSelScript, botonMenuDown), FONTANAL_OP(UIManagerSelScript, botonTestDown),
+                    FONTANAL_OP(UIManagerSelScript, botonTest1Down), FONTANAL_OP(UIManagerSelScript, botonDesignDown),
+                    FONTANAL_OP(UIManagerSelScript, botonDesignDown2),
+                    FONTANAL_OP(UIManagerSelScript, botonDesignSolucion),
+                    FONTANAL_OP(UIManagerSelScript, botonRestartDown), FONTANAL_OP(UIManagerSelScript, botonOpenDown))
+
+int UIManagerSelScript::panelDe(int numlevel) {
+  if (numlevel <= 10) return 1;
+  if (numlevel <= 20) return 2;
+  if (numlevel <= 30) return 3;
+  if (numlevel <= 40) return 4;
+  return 5;
+}
+
+std::string UIManagerSelScript::claveProgreso(int part) { return "levelMaxP" + std::to_string(part); }
+
+void UIManagerSelScript::awake() {
+  var_design = 0;
+  var_solucion = 0;
+  contadorTest = 0;
+  contadorTest1 = 0;
+  engine().prefs().setInt("test", 0);
+  if (shared::UIManagerSelScript0::var_design == 1) {
+    if (auto* b = botonDesign2.get()) b->setActive(true);
+    if (auto* b = botonSolucion.get()) b->setActive(true);
+  }
+}
+
+void UIManagerSelScript::update() {
+  if (engine().input().keyDown(engine::Key::Escape)) botonMenuDown();
+}
+
+void UIManagerSelScript::Level(int numlevel) {
+  // A finger that pressed a button and then swiped the strip was paging, not choosing.
+  if (auto* sw = engine().findObjectOfType<SwipeHandler1>(); sw && sw->gestoEnCurso()) return;
+  const int parte = shared::UIManagerSelScript0::parte;
+  accesoPermitido = false;
+  numlevel1 = numlevel;
+  if (parte >= 1 && parte <= 11) level = numlevel + 50 * (parte - 1);
+  if (shared::UIManagerSelScript0::var_design == 1) accesoPermitido = true;
+  levelMax = engine().prefs().getInt(claveProgreso(parte), progresoPorDefecto(parte));
+  if (levelMax + 1 >= level) accesoPermitido = true;
+  if (!accesoPermitido) return;
+
+  playMenuSound(click);
+  shared::ControladorJuego::nivelActual = level;
+  engine().prefs().setInt("panelP" + std::to_string(parte), panelDe(numlevel));
+  if (var_design == 1)
+    engine().loadScene("Levelz5");
+  else if (var_design != 0)
+    engine().loadScene("Levely5z");
+  else
+    engine().loadScene(playSceneOfPart(parte));
+}
+
+void UIManagerSelScript::botonMenuDown() {
+  playMenuSound(click);
+  engine().prefs().setInt("panelP" + std::to_string(shared::UIManagerSelScript0::parte), ventana);
+  engine().loadScene("SelLevel0");
+}
+
+void UIManagerSelScript::botonTest1Down() {
+  if (++contadorTest1 > 6) engine().prefs().setInt("test", 0);
+}
+
+void UIManagerSelScript::botonTestDown() {
+  engine::Preferences& p = engine().prefs();
+  optionTest = p.getInt("test", 0);
+  if (optionTest == 1) {
+    if (auto* t = test1.get()) t->setActive(true);
+    return;
+  }
+  if (++contadorTest > 6 && contadorTest1 > 2) {
+    if (auto* t = test1.get()) t->setActive(true);
+    p.setInt("test", 1);
+  }
+}
+
+void UIManagerSelScript::botonDesignDown() { var_design = 1; }
+void UIManagerSelScript::botonDesignDown2() { var_design = 2; }
+void UIManagerSelScript::botonDesignSolucion() { var_solucion = 1; }
+
+void UIManagerSelScript::botonRestartDown() {
+  const int parte = shared::UIManagerSelScript0::parte;
+  engine().prefs().setInt(claveProgreso(parte), progresoPorDefecto(parte));
+}
+
+void UIManagerSelScript::botonOpenDown() {
+  const int parte = shared::UIManagerSelScript0::parte;
+  engine().prefs().setInt(claveProgreso(parte), 50 * parte);
+}
+
+}  // namespace fontanal

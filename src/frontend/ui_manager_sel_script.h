@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "core/shared/ui_manager_sel_script.h"
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+
+namespace fontanal {
+
+// Level selection "SelLevel1": the fifty level buttons of the current part,
+// back to part selection, the hidden test panel, the design and progress
+// buttons. Owns the shared designer-scene choice and solution flag.
+class UIManagerSelScript : public engine::Behaviour, public shared::UIManagerSelScript {
+  FONTANAL_DECLARE_OPERATIONS();
+
+ public:
+  // The panel now shown, 1..5 (0 until level selection first opens).
+  static inline int ventana = 0;
+
+  std::string click = "Click";
+  engine::Ref<engine::GameObject> test1;  // the test panel
+  engine::Ref<engine::GameObject> botonDesign2, botonSolucion;
+  int numlevel1 = 0;
+  int level = 0;
+  int levelMax = 0;
+  bool accesoPermitido = false;
+  int contadorTest = 0;
+  int contadorTest1 = 0;
+  int optionTest = 0;
+
+  // Panel 1..5 of a button number within the part.
+  static int panelDe(int numlevel);
+  // "levelMaxP" + part, and its value when missing: 50 × (part − 1).
+  static std::string claveProgreso(int part);
+  static int progresoPorDefecto(int part) { return 50 * (part - 1); }
+
+  void awake() override;
+  void update() override;
+
+  void Level(int numlevel);
+  void botonMenuDown();
+  void botonTestDown();
+  void botonTest1Down();
+  void botonDesignDown();
+  void botonDesignDown2();
+  void botonDesignSolucion();
+  void botonRestartDown();
+  void botonOpenDown();
+};
+
+}  // namespace fontanal

@@ -1,0 +1,3 @@
+#include "water/agua_control_cub_c.h"
+
+// AguaControlCubC wires exactly as AguaControlCubB.

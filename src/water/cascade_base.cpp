@@ -1,0 +1,86 @@
+#include "water/cascade_base.h"
+
+#include "engine/collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace fontanal {
+
+using namespace engine;
+
+const CascadeBase::Side& CascadeBase::sideConstants(int side) {
+  static const Side kSides[5] = {
+      {},
+      {{-20, 0, 0}, 90, {-2, 0, 0}, {-12, 0, 0}, {-1.207f, 0, 0}, 90, {-1, 0, 0}},
+      {{0, 0, 20}, 180, {0, 0, 2}, {0, 0, 12}, {0, 0, 1.207f}, 180, {0, 0, 1}},
+      {{20, 0, 0}, -90, {2, 0, 0}, {12, 0, 0}, {1.207f, 0, 0}, -90, {1, 0, 0}},
+      {{0, 0, -20}, 0, {0, 0, -2}, {0, 0, -12}, {0, 0, -1.207f}, 0, {0, 0, -1}},
+  };
+  return kSides[side >= 1 && side <= 4 ? side : 4];
+}
+
+int CascadeBase::side() const {
+  int s = 0;
+  for (int k = 1; k <= 4; ++k)
+    if (cascadaK[k]) s = k;
+  return s == 0 ? 4 : s;
+}
+
+int CascadeBase::measure(const float* depths, int count, int none) {
+  const Vec3 base = transform()->position() + sideConstants(side()).neighbour;
+  for (int i = 0; i < count; ++i) {
+    landingPoint = base - Vec3(0, depths[i], 0);
+    if (engine().checkSphere(landingPoint, sphereRadius, mascaraSuelo)) return i;
+  }
+  return none;
+}
+
+Vec3 CascadeBase::outward(float o, float y) const {
+  const Vec3 a = sideConstants(side()).axis;
+  return Vec3(a.x * o, y, a.z * o);
+}
+
+GameObject* CascadeBase::cloneChild(const Template& t, const Vec3& localPos, float turnY,
+                                    std::optional<Vec3> localScale) {
+  if (!t) return nullptr;
+  GameObject* g = engine().instantiate(t, transform()->position(), Vec3(0, turnY, 0), transform());
+  if (!g) return nullptr;
+  g->transform()->setLocalPosition(localPos);
+  if (localScale) g->transform()->setLocalScale(*localScale);
+  return g;
+}
+
+void CascadeBase::showEndPlane() {
+  GameObject* p = planoFin.get();
+  if (!p) return;
+  if (color >= 1 && color <= 4 && materialColorK[color])
+    if (auto* r = p->getComponent<MeshRenderer>()) r->setMaterial(materialColorK[color]);
+  p->setActive(true);
+}
+
+void CascadeBase::setActive(const Ref<GameObject>& o, bool a) {
+  if (GameObject* g = o.get()) g->setActive(a);
+}
+
+void CascadeBase::destroySlot(Ref<GameObject>& slot) {
+  if (GameObject* g = slot.get()) g->engine().destroy(g);
+  slot.reset();
+}
+
+void CascadeBase::placeFilteringSphere(float outwardDistance, float y) {
+  bool closedTop = false;
+  for (Collider* c : engine().overlapSphere(landingPoint, sphereRadius, mascaraSuelo))
+    if (c->gameObject()->compareTag("Map1")) closedTop = true;
+  if (GameObject* f = esferaFiltrante.get()) {
+    if (closedTop) f->transform()->setLocalPosition(outward(outwardDistance, y));
+    f->setActive(closedTop);
+  }
+}
+
+void CascadeBase::placeExitSphere(float y) {
+  if (GameObject* s = esferaSalida.get()) {
+    const Vec3 e = sideConstants(side()).exit;
+    s->transform()->setLocalPosition(Vec3(e.x, y, e.z));
+  }
+}
+
+}  // namespace fontanal

@@ -1,0 +1,112 @@
+#include "water/inlet_base.h"
+
+#include "core/shared/controlador_juego.h"
+#include "engine/collider.h"
+#include "water/aguas_control.h"
+
+namespace fontanal {
+
+using namespace engine;
+
+void InletBase::awake() {
+  if (GameObject* a = Aguas.get()) agscr = a->getComponent<AguasControl>();
+}
+
+void InletBase::onDisable() {
+  // A carried piece's detection group is switched off without any trigger
+  // exit: run the leaving steps now, so its outlets do not come back on at
+  // the new place carrying water it no longer receives. A piece going away
+  // with its board (restart, solution swap) leaves the counts alone.
+  if (!triggered || deaf()) return;
+  triggered = false;
+  doExit();
+  unwatch();
+}
+
+void InletBase::wire() {
+  wired_ = true;
+  for (Collider* c : gameObject()->getComponents<Collider>()) c->setEnabled(true);
+}
+
+void InletBase::watch(GameObject* w) {
+  otherObject = w;
+  watching_ = w != nullptr;
+}
+
+void InletBase::unwatch() {
+  otherObject.reset();
+  watching_ = false;
+}
+
+bool InletBase::watchedWaterGone() const {
+  if (!watching_) return false;
+  GameObject* w = otherObject.get();
+  return !w || w->destroyRequested() || !w->activeInHierarchy();
+}
+
+int InletBase::colourNumber(const std::string& tag) {
+  if (tag.size() == 6 && tag.compare(0, 5, "color") == 0 && tag[5] >= '1' && tag[5] <= '4') return tag[5] - '0';
+  return 0;
+}
+
+bool InletBase::isSource() const { return body() && body()->hayOrigen == origen; }
+
+GameObject* InletBase::cloneChild(const Template& t, const Vec3& localPos, const Vec3& euler,
+                                  std::optional<Vec3> localScale) {
+  if (!t) return nullptr;
+  GameObject* g = engine().instantiate(t, transform()->position(), euler, transform());
+  if (!g) return nullptr;
+  g->transform()->setLocalPosition(localPos);
+  if (localScale) g->transform()->setLocalScale(*localScale);
+  return g;
+}
+
+void InletBase::destroySlot(Ref<GameObject>& slot) {
+  if (GameObject* g = slot.get()) g->engine().destroy(g);
+  slot.reset();
+}
+
+void InletBase::setActive(const Ref<GameObject>& o, bool a) {
+  if (GameObject* g = o.get()) g->setActive(a);
+}
+
+void InletBase::openOutlet(int k) {
+  if (GameObject* s = esfera[k].get()) {
+    s->setTag(tagName);
+    s->setActive(true);
+  }
+  esfActivada[k] = true;
+}
+
+void InletBase::doCheckCollision5() {
+  vector2 = transform()->position();
+  checkCollision5 = engine().overlapSphere(vector2, sphereRadius, mascaraObjeto).size() > 1;
+}
+
+bool InletBase::centreRecheck() {
+  if (contador <= 100) {
+    ++contador;
+    return false;
+  }
+  contador = 0;
+  doCheckCollision5();
+  return !checkCollision5;
+}
+
+void InletBase::countUp() {
+  if (!shared::ControladorJuego::chequearFuentes) return;
+  ++shared::ControladorJuego::numFuentes;
+  contado_ = true;
+}
+
+void InletBase::countDown() {
+  // Only a fill that was counted comes off again: the count may have been
+  // reset (restart, solution shown) since this piece filled.
+  if (!contado_) return;
+  contado_ = false;
+  if (shared::ControladorJuego::chequearFuentes) --shared::ControladorJuego::numFuentes;
+}
+
+bool InletBase::deaf() const { return !wired_ || gameObject()->destroyRequested(); }
+
+}  // namespace fontanal

@@ -1,0 +1,162 @@
+// The runner end to end, in process: command line in, exit code and report out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner.h"
+#include "core/nrbf_writer.h"
+#include "core/shared_values.h"
+#include "engine/files.h"
+
+using namespace fontanal;
+namespace fs = std::filesystem;
+namespace files = engine::files;
+
+namespace {
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetSharedValues();
+    dir = fs::temp_directory_path() / ("fontanal-test-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    ::unsetenv("FONTANAL_ASSETS");
+    resetSharedValues();
+    fs::remove_all(dir);
+  }
+
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "fontanal");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    out.str("");
+    err.str("");
+    return app::main(static_cast<int>(argv.size()), argv.data(), out, err);
+  }
+  // A headless run with its own data folder, reporting at the end.
+  nlohmann::json report(std::vector<std::string> args) {
+    args.insert(args.end(), {"--headless", "--report", "--data-dir", (dir / "data").string()});
+    const int rc = run(args);
+    EXPECT_EQ(rc, 0) << err.str();
+    return nlohmann::json::parse(out.str());
+  }
+
+  fs::path dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(RunnerTest, ABadCommandLineOrAnUnknownSceneExitsWith2) {
+  EXPECT_EQ(run({"--bogus"}), 2);
+  EXPECT_NE(err.str().find("unknown option '--bogus'"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"--headless", "--scene", "NoSuchScene", "--data-dir", (dir / "data").string()}), 2);
+  EXPECT_NE(err.str().find("unknown scene 'NoSuchScene'"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"level", "frobnicate"}), 2);
+}
+
+TEST_F(RunnerTest, AHeadlessRunReportsItsSceneAndFrames) {
+  const auto j = report({"--scene", "DevTriggers", "--frames", "120"});
+  EXPECT_EQ(j["scene"], "DevTriggers");
+  EXPECT_EQ(j["frames"], 120);
+}
+
+TEST_F(RunnerTest, LevelOpensThePartsPlaySceneWithTheLevelValues) {
+  struct Case {
+    int level;
+    int parte;
+    const char* scene;
+  };
+  const Case cases[] = {{3, 1, "Levely5"},         {250, 5, "Levely5"},       {251, 6, "Levely5_6x6"},
+                        {351, 8, "Levely5_7x7"},   {450, 9, "Levely5_basic"}, {500, 10, "Levely5_basic"},
+                        {550, 11, "Levely5_6x6"},  {0, 1, "Levely5"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.level);
+    const auto j = report({"--level", std::to_string(k.level), "--frames", k.level == 3 ? "60" : "1"});
+    EXPECT_EQ(j["scene"], k.scene);
+    EXPECT_EQ(j["nivelActual"], k.level);
+    EXPECT_EQ(j["parte"], k.parte);
+    for (const char* key : {"requiredFuentes", "numFuentes", "misionComplete", "pieces"})
+      EXPECT_TRUE(j.contains(key)) << key;
+  }
+}
+
+TEST_F(RunnerTest, TheReportShowsTheBoardTheLevelFileBuilt) {
+  ::setenv("FONTANAL_ASSETS", (dir / "assets").c_str(), 1);
+  auto level = [&](const std::vector<std::string>& names) {
+    Save s;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      s.pieza.emplace_back(names[i]);
+      s.positionx.push_back(20.0f * static_cast<float>(i));
+      s.positiony.push_back(3.95f);
+      s.positionz.push_back(0);
+      s.fijo.emplace_back("N");
+    }
+    ASSERT_TRUE(files::writeAtomic(dir / "assets" / "gm3.bytes", writeLevelFile(s)));
+  };
+  // No target: complete at the first check.
+  level({});
+  auto j = report({"--level", "3", "--frames", "60"});
+  EXPECT_EQ(j["requiredFuentes"], 0);
+  EXPECT_EQ(j["misionComplete"], true);
+  // Two pools, none filled.
+  level({"CubaFuente", "CuFuenteCol2"});
+  j = report({"--level", "3", "--frames", "60"});
+  EXPECT_EQ(j["requiredFuentes"], 2);
+  EXPECT_EQ(j["numFuentes"], 0);
+  EXPECT_EQ(j["misionComplete"], false);
+}
+
+TEST_F(RunnerTest, LevelDumpAndEncodeRoundTripAFileByteForByte) {
+  Save withCodes;
+  withCodes.level = 12;
+  withCodes.pieza = {"Canal", "CuFuenteCol3", "Bloque1(2)"};
+  withCodes.positionx = {0.1f, -20, 1e-7f};
+  withCodes.positiony = {3.95f, 11.95f, 19.95f};
+  withCodes.positionz = {60, 40, -0.0f};
+  withCodes.fijo = {"N", "4", "N"};
+  Save codeless = withCodes;
+  codeless.hasFijo = false;
+  codeless.fijo.clear();
+
+  for (const Save* s : {&withCodes, &codeless}) {
+    SCOPED_TRACE(s->hasFijo ? "with codes" : "without codes");
+    const auto bytes = writeLevelFile(*s);
+    const fs::path in = dir / "gm12.bytes", json = dir / "gm12.json", back = dir / "back.bytes";
+    ASSERT_TRUE(files::writeAtomic(in, bytes));
+    ASSERT_EQ(run({"level", "dump", in.string()}), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["level"], 12);
+    ASSERT_EQ(j["pieces"].size(), 3u);
+    EXPECT_EQ(j["pieces"][1]["name"], "CuFuenteCol3");
+    EXPECT_EQ(j["pieces"][1]["y"].get<float>(), 11.95f);
+    if (s->hasFijo) {
+      EXPECT_EQ(j["pieces"][1]["code"], "4");
+    } else {
+      EXPECT_FALSE(j["pieces"][1].contains("code") && !j["pieces"][1]["code"].is_null());
+    }
+    ASSERT_TRUE(files::writeAtomic(json, out.str()));
+    ASSERT_EQ(run({"level", "encode", json.string(), back.string()}), 0) << err.str();
+    EXPECT_EQ(files::readAll(back), bytes);
+  }
+}
+
+TEST_F(RunnerTest, DumpingAnUnreadableFileExitsWith1AndSaysWhy) {
+  const fs::path bad = dir / "bad.bytes";
+  ASSERT_TRUE(files::writeAtomic(bad, std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_EQ(run({"level", "dump", bad.string()}), 1);
+  EXPECT_NE(err.str().find("unreadable"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_EQ(run({"level", "dump", (dir / "missing.bytes").string()}), 1);
+}
+
+}  // namespace

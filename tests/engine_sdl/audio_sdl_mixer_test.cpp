@@ -1,0 +1,115 @@
+// The SDL_mixer device on SDL's dummy driver (no sound card needed): clips
+// built in memory play, loop, stop, take volume changes at once and play
+// resampled for a pitch.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/backend_sdl/sdl_mixer_device.h"
+#include "engine/engine.h"
+
+using namespace fontanal::engine;
+
+namespace {
+
+struct Mixer : ::testing::Test {
+  static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  // Real playback runs on the mixer's thread: wait up to `seconds` for a condition.
+  template <class F>
+  static bool within(float seconds, F&& f) {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (SDL_GetTicks64() < end) {
+      if (f()) return true;
+      SDL_Delay(5);
+    }
+    return f();
+  }
+};
+
+TEST_F(Mixer, OpensOnTheDummyDriverAndPlaysLoopsStopsAndSetsVolume) {
+  std::string why;
+  auto dev = SdlMixerDevice::open(why);
+  ASSERT_NE(dev, nullptr) << why;
+  EXPECT_EQ(dev->driver(), "dummy");
+  EXPECT_GT(dev->frequency(), 0);
+
+  auto blip = std::make_shared<audio::Clip>(audio::Synth::tone("Click", 1000, 0.05f));
+  auto loop = std::make_shared<audio::Clip>(audio::Synth::tone("Chill", 220, 0.1f));
+  const int b = dev->play(blip, 0.5f, 1.0f, false);
+  const int l = dev->play(loop, 1.0f, 1.0f, true);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(l, 0);
+  EXPECT_NE(b, l);
+  EXPECT_TRUE(dev->playing(b));
+  EXPECT_EQ(dev->channelVolume(b), 64);
+  dev->setVolume(l, 0.25f);
+  EXPECT_EQ(dev->channelVolume(l), 32) << "a volume change reaches the playing channel at once";
+
+  EXPECT_TRUE(within(3.0f, [&] { return !dev->playing(b); })) << "a 50 ms one-shot ends";
+  SDL_Delay(250);
+  EXPECT_TRUE(dev->playing(l)) << "a 100 ms loop still plays after 250 ms";
+  dev->stop(l);
+  EXPECT_FALSE(dev->playing(l));
+  EXPECT_EQ(dev->channelVolume(l), -1);
+  dev->stop(l);  // twice is harmless
+  EXPECT_FALSE(dev->playing(12345));
+}
+
+TEST_F(Mixer, PitchPlaysAResampledCopyKeptForNextTimeAndFreedWithItsClip) {
+  std::string why;
+  auto dev = SdlMixerDevice::open(why);
+  ASSERT_NE(dev, nullptr) << why;
+  auto clip = std::make_shared<audio::Clip>(audio::Synth::tone("drop", 440, 0.4f));
+  const int plain = dev->play(clip, 1.0f, 1.0f, false);
+  EXPECT_EQ(dev->cachedChunks(), 1u);
+  const int fast = dev->play(clip, 1.0f, 2.0f, false);
+  const int fast2 = dev->play(clip, 1.0f, 2.0f, false);
+  EXPECT_EQ(dev->cachedChunks(), 2u) << "one copy per pitch";
+  EXPECT_TRUE(within(3.0f, [&] { return !dev->playing(fast); }));
+  // Nobody holds the clip and nothing plays it: its copies go.
+  std::weak_ptr<audio::Clip> gone = clip;
+  dev->stop(plain);
+  dev->stop(fast2);
+  clip.reset();
+  dev->update(0);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(dev->cachedChunks(), 0u);
+}
+
+TEST_F(Mixer, AnUnknownDriverFallsBackToTheDummyDriver) {
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::string why;
+  auto dev = SdlMixerDevice::open(why);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_NE(dev, nullptr) << why;
+  EXPECT_EQ(dev->driver(), "dummy");
+  EXPECT_GT(dev->play(std::make_shared<audio::Clip>(audio::Synth::tone("Click", 900, 0.05f)), 1, 1, false), 0);
+}
+
+TEST_F(Mixer, AnAudioSourcePlaysThroughIt) {
+  std::string note;
+  auto dev = openAudioDevice(&note);
+  ASSERT_NE(dynamic_cast<SdlMixerDevice*>(dev.get()), nullptr) << note;
+  auto* mixer = static_cast<SdlMixerDevice*>(dev.get());
+  Engine e;
+  e.setAudioDevice(std::move(dev));
+  auto* src = e.createObject("Sound_1_Musica")->addComponent<audio::AudioSource>();
+  src->setClip(std::make_shared<audio::Clip>(audio::Synth::tone("Musica", 330, 0.2f)));
+  src->setLoop(true);
+  src->setVolume(0.5f);
+  src->play();
+  ASSERT_TRUE(src->isPlaying());
+  src->setVolume(1.0f);
+  EXPECT_EQ(mixer->channelVolume(src->voice()), 128);
+  e.runFrames(3);
+  EXPECT_TRUE(src->isPlaying());
+  src->gameObject()->setActive(false);
+  EXPECT_FALSE(mixer->playing(src->voice()));
+}
+
+}  // namespace
