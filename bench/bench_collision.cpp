@@ -2,6 +2,7 @@
 // the trigger step with a carried stack of pieces moving, closest-hit rays
 // from the camera, and sphere overlaps. Both sides get the same scene.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "content/catalog.h"
 #include "engine/engine.h"
+#include "engine/ui/ui_system.h"
 
 namespace fontanal::app {
 
@@ -40,6 +41,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
   e.setPreferences(std::make_unique<engine::Preferences>(data / "preferences.json"));
   content::registerAll(e);
+  engine::ui::install(e);
 
   if (!o.inputScript.empty()) {
     std::string why;

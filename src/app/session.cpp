@@ -10,6 +10,7 @@
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/backend_sdl/png_writer.h"
 #include "engine/backend_sdl/sdl_platform.h"
+#include "engine/backend_sdl/ui_gl.h"
 
 namespace fontanal::app {
 
@@ -18,7 +19,9 @@ namespace {
 // over the 3D picture hooks into the renderer in this one place.
 std::unique_ptr<engine::SdlPlatform> openSdl(engine::Engine& e, const engine::SdlPlatform::Settings& s,
                                              std::string& why) {
-  return engine::SdlPlatform::open(e, s, why);
+  auto p = engine::SdlPlatform::open(e, s, why);
+  if (p) engine::installUiOverlay(p->renderer(), e);
+  return p;
 }
 }  // namespace
 
@@ -89,6 +92,8 @@ void addLevelValues(engine::Engine& e, nlohmann::json& j) {
   j["requiredFuentes"] = C::requiredFuentes;
   j["numFuentes"] = C::numFuentes;
   j["misionComplete"] = C::misionComplete;
+  // Which board was on the table: the level's or its solution's.
+  j["solution"] = shared::UIManagerSelScript::var_solucion != 0;
   j["pieces"] = e.findObjectsWithTag("Pieza").size();
 }
 

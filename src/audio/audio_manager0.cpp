@@ -39,6 +39,8 @@ void AudioManager0::awake() {
 }
 
 void AudioManager0::start() {
+  // A copy that removed itself at creation is still around until the frame ends.
+  if (gameObject()->destroyRequested()) return;
   engine::Engine& e = engine();
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     engine::GameObject* go = e.createObject("Sound_" + std::to_string(i) + "_" + sounds[i].name);

@@ -1,5 +1,6 @@
 #include "content/catalog.h"
 
+#include "content/frontend_scenes.h"
 #include "content/play_scenes.h"
 #include "engine/engine.h"
 
@@ -9,6 +10,7 @@ void registerAll(engine::Engine& e) {
   registerDevScenes(e);
   registerShowcase(e);
   registerPlayScenes(e);
+  registerFrontendScenes(e);
 }
 
 }  // namespace fontanal::content

@@ -87,8 +87,9 @@ void buildShowcase(Engine& e) {
   const auto earth = mat("earth", earthTex);
   const auto brick = mat("brick", brickTex, Vec4(1), Vec2(2, 2));
   const auto stone = mat("stone", stoneTex);
-  const auto tileA = mat("tile light", stoneTex, Vec4(1.08f, 1.06f, 1.0f, 1));
-  const auto tileB = mat("tile dark", stoneTex, Vec4(0.9f, 0.9f, 0.92f, 1));
+  // Warm paving for the cells, so grey stone pieces stand out on them.
+  const auto tileA = mat("tile light", stoneTex, Vec4(1.18f, 1.08f, 0.88f, 1), Vec2(2));
+  const auto tileB = mat("tile dark", stoneTex, Vec4(1.05f, 0.95f, 0.78f, 1), Vec2(2));
   const auto meadow = mat("meadow", grassTex, Vec4(0.72f, 0.82f, 0.68f, 1), Vec2(24, 24));
   auto water = mat("water", waterTex, Vec4(0.85f, 0.95f, 1.0f, 0.82f));
   water->transparent = true;

@@ -125,20 +125,22 @@ void addShowcaseUi(Engine& e, GameObject* canvas) {
   b->onClick.add(ctl, "botonClickDown");
   label(e, face, "Caption", "Click me", 38, Vec4(1));
 
-  // The slider, bottom right: a track, its fill, a round handle, a label above.
-  GameObject* slider = node(e, canvas, "volumen1", Vec2(1, 0), Vec2(-250, 70), Vec2(380, 22));
-  image(slider, Vec4(0.85f, 0.9f, 0.95f, 0.9f), 11);
+  // The slider on a card, bottom right: caption, track, fill and a round handle.
+  GameObject* card = node(e, canvas, "VolumePanel", Vec2(1, 0), Vec2(-190, 75), Vec2(340, 120));
+  image(card, kCard, 24);
+  GameObject* caption = node(e, card, "VolumeCaption", Vec2(0.5f, 1), Vec2(0, -32), Vec2(320, 44));
+  ctl->volumeLabel = label(e, caption, "VolumeText", "", 30, kInk);
+  GameObject* slider = node(e, card, "volumen1", Vec2(0.5f, 0), Vec2(0, 36), Vec2(280, 22));
+  image(slider, Vec4(0.78f, 0.84f, 0.9f, 1), 11);
   auto* sl = slider->addComponent<ui::Slider>();
   GameObject* fill = node(e, slider, "Fill", Vec2(0), Vec2(0), Vec2(0));
   fill->getComponent<ui::UiRect>()->stretch();
   image(fill, Vec4(0.18f, 0.62f, 0.86f, 1), 11);
-  GameObject* handle = node(e, slider, "Handle", Vec2(0, 0.5f), Vec2(0), Vec2(46, 46));
-  image(handle, Vec4(1), 23);
+  GameObject* handle = node(e, slider, "Handle", Vec2(0, 0.5f), Vec2(0), Vec2(44, 44));
+  image(handle, Vec4(0.09f, 0.27f, 0.47f, 1), 22);
   sl->fillRect = fill->getComponent<ui::UiRect>();
   sl->handleRect = handle->getComponent<ui::UiRect>();
   sl->onValueChanged.add(ctl, "volumenChanged");
-  GameObject* caption = node(e, slider, "VolumeCaption", Vec2(0.5f, 1), Vec2(0, 40), Vec2(380, 44));
-  ctl->volumeLabel = label(e, caption, "VolumeText", "", 30, Vec4(1));
   sl->setValue(0.5f);
 }
 

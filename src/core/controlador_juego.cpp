@@ -60,7 +60,7 @@ void ControladorJuego::update() {
 void ControladorJuego::doLevelComplete() {
   piezasMovibles = false;
   doQuitaBotones();
-  if (objComplete1) engine().instantiate(objComplete1, engine::Vec3(0), engine::Vec3(0));
+  if (objComplete1) completado = engine().instantiate(objComplete1, engine::Vec3(0), engine::Vec3(0));
   invoke("mostrarComplete", 4.0f);
 }
 
@@ -83,5 +83,11 @@ void ControladorJuego::mostrarComplete() {
 }
 
 void ControladorJuego::doTestComplete() { numFuentes = requiredFuentes; }
+
+void ControladorJuego::quitaCompletado() {
+  cancelInvoke("mostrarComplete");
+  if (engine::GameObject* go = completado.get()) engine().destroy(go);
+  completado.reset();
+}
 
 }  // namespace fontanal

@@ -20,6 +20,7 @@ class ControladorJuego : public engine::Behaviour, public shared::ControladorJue
   engine::Ref<engine::GameObject> cajaComplete;   // level-complete box, inactive until shown
   engine::Ref<engine::GameObject> helpRotate;     // rotation hint
   int contadorUpdate = 0;
+  engine::Ref<engine::GameObject> completado;     // the completion clone of this run
 
   void awake() override;
   void start() override;
@@ -29,6 +30,9 @@ class ControladorJuego : public engine::Behaviour, public shared::ControladorJue
   void doQuitaBotones();
   void mostrarComplete();
   void doTestComplete();
+  // A restart leaves the completed run: its clone goes and the box due in the
+  // 4 seconds is no longer shown.
+  void quitaCompletado();
 
   // Levels on which the rotation hint shows again even after the first turn.
   static bool hintLevel(int nivel);

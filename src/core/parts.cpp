@@ -22,4 +22,6 @@ std::string_view playSceneOfPart(int parte) {
   return kPlayScenes[static_cast<std::size_t>(parte - 1)];
 }
 
+int levelInPart(int nivel, int parte) { return parte == 11 ? nivel - 500 : nivel - 50 * (parte - 1); }
+
 }  // namespace fontanal

@@ -11,4 +11,8 @@ int partOfLevel(int level);
 // play in "Levely5", as level selection does.
 std::string_view playSceneOfPart(int parte);
 
+// The position 1..50 of a level in its part, as the titles and the complete
+// box number it: part 11 counts from level 500, the others from 50 × (p − 1).
+int levelInPart(int nivel, int parte);
+
 }  // namespace fontanal

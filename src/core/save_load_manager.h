@@ -11,11 +11,19 @@
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 
+namespace fontanal::engine::ui {
+class Animator;
+}
+
 namespace fontanal {
 
 // The play scene's manager: builds the board from a level file at its start
 // step, clears it, and collects it back into a record to write the board
 // snapshot and the authoring copies. Pieces are the objects tagged "Pieza".
+// It also carries the level flow around the puzzle (restart, closing the
+// complete box, the rate prompt, enabling and disabling the controls) and the
+// solutions (credits, the two boxes, swapping to the solved board and back).
+// Every scene object it refers to may be absent: what is missing is skipped.
 class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager {
  public:
   // Piece templates in scan order: a template whose name another template's
@@ -27,6 +35,24 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   bool solution = false;    // a solution board is on the table
   engine::Ref<engine::GameObject> solutionButton;
   engine::Ref<engine::GameObject> backButton;
+
+  // ---- level flow: the heads-up display's controls and the boxes
+  engine::Ref<engine::GameObject> MenuButton, SoundButton, MusicButton, RestartButton, NextButton;
+  engine::Ref<engine::GameObject> botonNumSol;  // credit badge (image)
+  engine::Ref<engine::GameObject> numSol;       // number on the badge (label)
+  engine::Ref<engine::GameObject> lightBulb;    // bulb image on the solution button
+  engine::Ref<engine::GameObject> barra, barra1;  // two labels tinted with the controls
+  engine::Ref<engine::GameObject> cajaComplete, cajaRate;
+  engine::Ref<engine::ui::Animator> completeOff;  // the complete box's animator
+  int nivelPack = 0;  // the open level's position 1..50 in its part
+  // The game's store page, opened when the player agrees to rate.
+  std::string storeUrl;
+
+  // ---- solutions
+  int solucionadoAntes = 0;  // the open level's solution is paid for (1)
+  engine::Ref<engine::GameObject> textNumSombra, textNumS;  // credit count labels
+  engine::Ref<engine::GameObject> cajaSolution, cajaNoMore;
+  engine::Ref<engine::ui::Animator> solutionOff, noMoreOff;
 
   void start() override;
 
@@ -51,6 +77,27 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   void salvarEscena();
   void salvarEscenaSolucion();
 
+  // ---- level flow
+  void doRestartLevel();
+  void botonCompleteOff();
+  void doActivarBotones();
+  void doDesactivarBotones();
+  // The rate prompt on its levels, once each, until the player has rated.
+  void doProcessRate();
+  void showRateUs();
+  void doNotNow();
+  void doRate();
+  static bool rateLevel(int nivel);
+
+  // ---- solutions
+  void doRecuperarSoluciones();
+  void showSolution();
+  void okSolution();
+  void cancelSolution();
+  void closeNoMore();  // the no-credits box's close button
+  void doSolucionLevel();
+  void doTestSolution();
+
   std::string lastError;  // why the last write failed
 
   // The configuration behaviour of `family` on a piece's root; null if it has none.
@@ -64,6 +111,9 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   bool readBoardResource(const std::string& name);
   bool buildFrom(const std::optional<std::vector<std::uint8_t>>& bytes);
   bool writeBoardFile(const std::filesystem::path& path);
+  void showCredits();
+  // Shows or hides a box, playing it in or out on its animator first.
+  static void playBox(engine::GameObject* box, engine::ui::Animator* anim, bool in);
 };
 
 }  // namespace fontanal

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/shared/controlador_juego.h"
+#include "core/shared/move_bloque.h"
 #include "core/shared/save_load_manager.h"
 #include "core/shared/swipe_handler2.h"
 #include "core/shared/ui_manager_script.h"

@@ -15,7 +15,9 @@ FONTANAL_OPERATIONS(UIManagerOptScript, FONTANAL_OP(UIManagerOptScript, volumenM
 
 const char* UIManagerOptScript::storeUrl() { return FONTANAL_STORE_URL; }
 
-void UIManagerOptScript::awake() {
+void UIManagerOptScript::start() {
+  // Read at the start step: on a first run the audio manager writes the
+  // first-run volumes when it starts its music, in this same scene.
   engine::Preferences& p = engine().prefs();
   valor1 = p.getFloat("Conf_music", 0.0f);
   valor2 = p.getFloat("Conf_sound", 0.0f);

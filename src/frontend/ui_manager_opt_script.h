@@ -20,7 +20,7 @@ class UIManagerOptScript : public engine::Behaviour {
   float valor1 = 0.0f;
   float valor2 = 0.0f;
 
-  void awake() override;
+  void start() override;
   void update() override;
 
   void volumenMusicChanged(float v);

@@ -34,7 +34,8 @@ void AguasControl::doBuscarOrigen() {
     if (!inletObject || !inletObject->activeInHierarchy() || inletObject->destroyRequested()) continue;
     for (Collider* c : engine().overlapSphere(probePoint(k), sphereRadius, mascaraObjeto)) {
       GameObject* w = c->gameObject();
-      if (!counts(w->tag())) continue;
+      // Water on its way out (destroyed this frame) is no source.
+      if (w->destroyRequested() || !counts(w->tag())) continue;
       checkCollision = true;
       if (InletBase::colourNumber(w->tag()) != 0) {
         otherObject = w;

@@ -51,6 +51,7 @@ void FuenteCubetaB::onTriggerEnter(Collider& other) {
       if (colorCubeta1 >= 1 && colorCubeta1 <= 4 && materialColorK[colorCubeta1])
         if (auto* r = p->getComponent<MeshRenderer>()) r->setMaterial(materialColorK[colorCubeta1]);
       p->setActive(true);
+      aguaRechazada = w;
     }
   }
 }
@@ -65,19 +66,29 @@ void FuenteCubetaB::onTriggerExit(Collider& other) {
     nombreObjeto = w->name();
     if (origen == 5 && otherObject.get() != w) return;
     triggered = false;
-    doExit();
     unwatch();
+    doExit();
   } else if (origen >= 1 && origen <= 4) {
     setActive(planoNoEntra, false);
+    aguaRechazada.reset();
   }
 }
 
 void FuenteCubetaB::update() {
-  if (!triggered || deaf()) return;
+  if (deaf()) return;
+  if (GameObject* p = planoNoEntra.get(); p && p->activeSelf()) {
+    GameObject* w = aguaRechazada.get();
+    if (!w || w->destroyRequested() || !w->activeInHierarchy()) {
+      p->setActive(false);
+      aguaRechazada.reset();
+    }
+  }
+  if (!triggered) return;
   if (watchedWaterGone()) {
-    doExit();
+    // Cleared first: the body's search may hand this same inlet new water.
     triggered = false;
     unwatch();
+    doExit();
     return;
   }
   AguasControl* b = body();

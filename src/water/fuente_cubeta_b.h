@@ -31,6 +31,9 @@ class FuenteCubetaB : public InletBase {
   std::array<engine::Template, 5> plantillaAguaK;                   // plantillaAgua1 .. plantillaAgua4
   std::array<engine::Template, 5> plantillaFuenteK;                 // plantillaFuente1 .. plantillaFuente4
   engine::Template plantillaAgua, plantillaFuente;
+  // The refused water the no-entry plane stands for: switched off or gone
+  // without a trigger exit, it takes the plane with it.
+  engine::Ref<engine::GameObject> aguaRechazada;
 
   void start() override;
   void update() override;

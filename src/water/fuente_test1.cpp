@@ -89,17 +89,18 @@ void FuenteTest1::onTriggerExit(Collider& other) {
   nombreObjeto = w->name();
   if (origen == 5 && otherObject.get() != w) return;
   triggered = false;
-  doExit();
   unwatch();  // later water at this inlet is watched again
+  doExit();
 }
 
 void FuenteTest1::update() {
   if (!triggered || deaf()) return;
   const bool lifted = transform()->position().y > transformOld + 0.01f;
   if (lifted || watchedWaterGone()) {
-    doExit();
+    // Cleared first: the body's search may hand this same inlet new water.
     triggered = false;
     unwatch();
+    doExit();
     return;
   }
   AguasControl* b = body();

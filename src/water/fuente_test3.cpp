@@ -69,16 +69,17 @@ void FuenteTest3::onTriggerExit(Collider& other) {
   nombreObjeto = w->name();
   if (origen == 5 && otherObject.get() != w) return;
   triggered = false;
-  doExit();
   unwatch();  // later water at this inlet is watched again
+  doExit();
 }
 
 void FuenteTest3::update() {
   if (!triggered || deaf()) return;
   if (watchedWaterGone()) {
-    doExit();
+    // Cleared first: the body's search may hand this same inlet new water.
     triggered = false;
     unwatch();
+    doExit();
     return;
   }
   AguasControl* b = body();

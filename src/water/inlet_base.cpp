@@ -19,8 +19,8 @@ void InletBase::onDisable() {
   // with its board (restart, solution swap) leaves the counts alone.
   if (!triggered || deaf()) return;
   triggered = false;
-  doExit();
   unwatch();
+  doExit();
 }
 
 void InletBase::wire() {

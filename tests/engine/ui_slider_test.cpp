@@ -59,13 +59,13 @@ TEST_F(SliderScene, DragFiresValueChangedWithTheNewValueAndMovesFillAndHandle) {
   EXPECT_NEAR(handle.center().x, along(0.75f).x, 1e-2f);
 }
 
-TEST_F(SliderScene, DraggingPastTheEndsClampsAndStillDragsOffTheTrack) {
+TEST_F(SliderScene, DraggingPastTheEndsClampsFollowsOffTheTrackAndTakesTheReleasePoint) {
   e.inputScript().add(2, {InputEvent::Type::PointerDown, along(0.5f)});
   e.inputScript().add(3, {InputEvent::Type::PointerMove, along(1.8f) + Vec2(0, 200)});
   e.inputScript().add(4, {InputEvent::Type::PointerMove, along(-0.5f)});
-  e.inputScript().add(5, {InputEvent::Type::PointerUp, along(-0.5f)});
+  e.inputScript().add(5, {InputEvent::Type::PointerUp, along(0.5f)});  // moved and let go in one frame
   e.runFrames(6);
-  EXPECT_EQ(rec->values, (std::vector<float>{0.5f, 1.0f, 0.0f}));
+  EXPECT_EQ(rec->values, (std::vector<float>{0.5f, 1.0f, 0.0f, 0.5f}));
 }
 
 TEST_F(SliderScene, CodeAndLockedSliders) {

@@ -1,5 +1,6 @@
 #include "content/menus/menu_grid.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
@@ -28,6 +29,12 @@ void MenuGrid::arrange() {
   const Vec2 size(static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * gap.x,
                   static_cast<float>(rows) * cell.y + static_cast<float>(std::max(0, rows - 1)) * gap.y);
   if (auto* own = gameObject()->getComponent<ui::UiRect>()) own->sizeDelta = size;
+  if (const ui::Canvas* c = canvas.get(); c && size.x > 0 && size.y > 0) {
+    const Vec2 room = Vec2(static_cast<float>(shapeW_), static_cast<float>(shapeH_)) / c->scaleFor(shapeW_, shapeH_) -
+                      reserved;
+    const float s = std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
+    transform()->setLocalScale(Vec3(s, s, 1));
+  }
   for (int i = 0; i < n; ++i) {
     const int row = i / cols, col = i % cols;
     // A short last row is centred under the full ones.

@@ -105,7 +105,8 @@ ui::Text* makeLabel(Engine& e, GameObject* parent, const std::string& text, floa
 ButtonParts makeButton(Engine& e, GameObject* parent, const std::string& name, const std::string& caption,
                        const Vec4& color, const Vec2& anchor, const Vec2& position, const Vec2& size,
                        Behaviour* target, const std::string& op, const OpArg& arg, float fontSize) {
-  const float radius = std::min(size.x, size.y) * 0.32f;
+  // A button sized later by a grid gets a radius for a small button.
+  const float radius = size.x > 0 && size.y > 0 ? std::min(size.x, size.y) * 0.32f : 18.0f;
   // The shadow sits beside the face under one holder, so hiding the holder hides both.
   GameObject* holder = makeNode(e, parent, name, anchor, position, size);
   GameObject* shadow = makeFill(e, holder, "Sombra", Vec2(2, -7), Vec2(-2, 7));

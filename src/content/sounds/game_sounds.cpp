@@ -1,6 +1,7 @@
 #include "content/sounds/game_sounds.h"
 
 #include <array>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -24,7 +25,7 @@ struct Chord {
 constexpr std::array<Chord, 4> kChords{{
     {36, {60, 64, 67, 71}},  // Cmaj7
     {45, {57, 60, 64, 67}},  // Am7
-    {41, {57, 60, 64, 65}},  // Fmaj7
+    {41, {53, 57, 60, 64}},  // Fmaj7
     {43, {55, 59, 62, 64}},  // G6
 }};
 
@@ -64,11 +65,13 @@ ClipPtr finish(Clip c, float peak) {
 }
 
 ClipPtr makeChill() {
+  // The pads repeat every four bars: render those once as a seamless loop
+  // and play them twice, which halves the start-up cost.
   Synth s(kMusicRate, 11);
   const Synth::Envelope pad{1.4f, 1.0f, 0.8f, 2.2f};
   const Synth::Envelope bass{0.06f, 0.6f, 0.7f, 0.9f};
-  for (int bar = 0; bar < 8; ++bar) {
-    const Chord& c = kChords[static_cast<std::size_t>(bar % 4)];
+  for (int bar = 0; bar < 4; ++bar) {
+    const Chord& c = kChords[static_cast<std::size_t>(bar)];
     const float t = kBar * static_cast<float>(bar);
     // Two slightly detuned, darkened saws a voice: a slow soft chorus.
     for (int m : c.pad)
@@ -78,7 +81,10 @@ ClipPtr makeChill() {
     s.add(note(Synth::Wave::Triangle, static_cast<float>(c.bass + 7), t + 2.0f, kBar * 0.5f - 0.2f, 0.15f, bass,
                350.0f));
   }
-  return finish(s.render("Chill", kMusicSeconds, true), 0.6f);
+  Clip half = s.render("Chill", kMusicSeconds * 0.5f, true);
+  const std::vector<std::int16_t> once = half.samples;
+  half.samples.insert(half.samples.end(), once.begin(), once.end());
+  return finish(std::move(half), 0.6f);
 }
 
 ClipPtr makeMusica() {
@@ -159,5 +165,14 @@ ClipPtr chill() { return cached<makeChill>(); }
 ClipPtr musica() { return cached<makeMusica>(); }
 ClipPtr drop() { return cached<makeDrop>(); }
 ClipPtr fill() { return cached<makeFill>(); }
+
+void renderInBackground() {
+  // Kept until exit, so the worker is joined before the clips it fills go away.
+  static std::future<void> work = std::async(std::launch::async, [] {
+    musica();
+    fill();
+    drop();
+  });
+}
 
 }  // namespace fontanal::content::sounds

@@ -12,6 +12,11 @@ engine::audio::ClipPtr musica();  // "Musica": melody and bells over the same ch
 engine::audio::ClipPtr drop();    // a piece landing on the board
 engine::audio::ClipPtr fill();    // water filling a pool
 
+// Starts rendering "Musica" and the effects on a worker thread, so the first
+// scene, which renders "Chill" itself, waits only for the slower of the two.
+// Asking for a clip that is still being rendered waits for it.
+void renderInBackground();
+
 // The two music loops are made to sound together: same key, tempo and length,
 // started on the same frame by the menu audio manager.
 constexpr float kMusicSeconds = 32.0f;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/math.h"
+
 #include "engine/behaviour.h"
 
 namespace fontanal::content {

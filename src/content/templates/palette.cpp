@@ -69,6 +69,7 @@ std::shared_ptr<Material> Palette::water(int c) {
     m->specular = 0.6f;
     m->shininess = 48;
     m->emission = Vec3(waterColour(k)) * 0.15f;
+    m->doubleSided = true;  // planes turned over by their inlet stay visible
     return m;
   });
 }

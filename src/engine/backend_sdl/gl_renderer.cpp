@@ -67,6 +67,7 @@ uniform float uShadowStrength;
 uniform int uUnlit;
 uniform int uUseShadow;
 uniform vec2 uShadowTexel;
+uniform float uShadowRadius;
 
 const vec2 kDisk[12] = vec2[](
   vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
@@ -76,10 +77,13 @@ const vec2 kDisk[12] = vec2[](
 float visibility() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Twelve bilinear comparisons over a disc a few texels wide: soft edges.
+  // Twelve bilinear comparisons over a disc, turned a different way at each
+  // pixel so a wide disc gives a fine grain rather than bands: soft edges.
+  float a = 6.2831853 * fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  mat2 turn = mat2(cos(a), sin(a), -sin(a), cos(a));
   float sum = 0.0;
   for (int i = 0; i < 12; ++i)
-    sum += texture(uShadow, vec3(p.xy + kDisk[i] * uShadowTexel * 2.5, p.z - 0.0008));
+    sum += texture(uShadow, vec3(p.xy + turn * kDisk[i] * uShadowTexel * uShadowRadius, p.z - 0.0008));
   return sum / 12.0;
 }
 
@@ -97,8 +101,8 @@ void main() {
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(uLightDir + v);
-  float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
-  vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * spec * vis + uEmission;
+  float shine = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+  vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * shine * vis + uEmission;
   oColor = vec4(c, base.a);
 }
 )";
@@ -140,13 +144,28 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string& why, int samples) {
   wantSamples_ = samples;
   if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why)) return false;
-  u_ = Uniforms{lit_.uniform("uModel"),       lit_.uniform("uViewProj"),       lit_.uniform("uNormalMat"),
-                lit_.uniform("uLightViewProj"), lit_.uniform("uUvST"),        lit_.uniform("uColor"),
-                lit_.uniform("uLightDir"),    lit_.uniform("uLightColor"),     lit_.uniform("uSky"),
-                lit_.uniform("uGround"),      lit_.uniform("uEmission"),       lit_.uniform("uEye"),
-                lit_.uniform("uSpecular"),    lit_.uniform("uShininess"),      lit_.uniform("uShadowStrength"),
-                lit_.uniform("uUnlit"),       lit_.uniform("uUseShadow"),      lit_.uniform("uShadowTexel"),
-                lit_.uniform("uNormalOffset"), lit_.uniform("uTex"),           lit_.uniform("uShadow")};
+  u_.model = lit_.uniform("uModel");
+  u_.viewProj = lit_.uniform("uViewProj");
+  u_.normalMat = lit_.uniform("uNormalMat");
+  u_.lightViewProj = lit_.uniform("uLightViewProj");
+  u_.uvST = lit_.uniform("uUvST");
+  u_.color = lit_.uniform("uColor");
+  u_.lightDir = lit_.uniform("uLightDir");
+  u_.lightColor = lit_.uniform("uLightColor");
+  u_.sky = lit_.uniform("uSky");
+  u_.ground = lit_.uniform("uGround");
+  u_.emission = lit_.uniform("uEmission");
+  u_.eye = lit_.uniform("uEye");
+  u_.specular = lit_.uniform("uSpecular");
+  u_.shininess = lit_.uniform("uShininess");
+  u_.shadowStrength = lit_.uniform("uShadowStrength");
+  u_.unlit = lit_.uniform("uUnlit");
+  u_.useShadow = lit_.uniform("uUseShadow");
+  u_.shadowTexel = lit_.uniform("uShadowTexel");
+  u_.shadowRadius = lit_.uniform("uShadowRadius");
+  u_.normalOffset = lit_.uniform("uNormalOffset");
+  u_.tex = lit_.uniform("uTex");
+  u_.shadow = lit_.uniform("uShadow");
   depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
 
@@ -326,6 +345,28 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
     any = true;
   }
   if (!any) return;
+  // Nothing that casts or receives moved, and the light stands still: last
+  // frame's shadow map still holds (a board at rest redraws no shadows).
+  std::uint64_t sig = 1469598103934665603ull;
+  auto mix = [&sig](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ull;
+  };
+  mix(&lightDir, sizeof lightDir);
+  for (std::size_t i = 0; i < list.opaqueCount; ++i) {
+    const DrawItem& it = list.items[i];
+    const Mesh* m = it.mesh.get();
+    const std::uint64_t v = it.mesh->version();
+    mix(&m, sizeof m);
+    mix(&v, sizeof v);
+    mix(&it.submesh, sizeof it.submesh);
+    mix(&it.castShadows, sizeof it.castShadows);
+    mix(&it.world[0][0], sizeof(Mat4));
+  }
+  if (shadowValid_ && sig == shadowSig_) {
+    lightViewProj = shadowViewProj_;
+    return;
+  }
   // Fit the light's box to the casters across the light (a shadow never
   // leaves its caster's outline seen from the light) and to everything
   // along it (receivers lie further on).
@@ -347,6 +388,9 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
   const float nearD = -ch.z - margin, farD = -std::min(cl.z, zl.z) + margin;
   const Mat4 proj = glm::ortho(cl.x - margin, ch.x + margin, cl.y - margin, ch.y + margin, nearD, farD);
   lightViewProj = proj * view;
+  shadowViewProj_ = lightViewProj;
+  shadowSig_ = sig;
+  shadowValid_ = true;
   shadowTexelWorld_ = (std::max(ch.x - cl.x, ch.y - cl.y) + 2 * margin) / static_cast<float>(shadowSize_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -382,7 +426,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
 
   Vec3 lightDir = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
   Vec3 lightColor(0.9f), sky(0.5f, 0.54f, 0.6f);
-  float shadowStrength = 0.65f;
+  float shadowStrength = 0.65f, softness = 0.35f;
   bool shadows = true;
   if (const DirectionalLight* l = list.light) {
     lightDir = l->direction();
@@ -390,6 +434,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     sky = l->ambientColor;
     shadowStrength = l->shadowStrength;
     shadows = l->shadows;
+    softness = l->shadowSoftness;
   }
   // The ground side of the sky light: darker and a little warm, as if bounced.
   const Vec3 ground = sky * Vec3(0.72f, 0.66f, 0.6f);
@@ -428,6 +473,8 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glUniform1i(u_.useShadow, anyShadow ? 1 : 0);
     glUniform2f(u_.shadowTexel, 1.0f / shadowSize_, 1.0f / shadowSize_);
     glUniform1f(u_.normalOffset, texelWorld * 1.5f);
+    // The blur disc in texels: the softness asked for, and never under a texel and a half.
+    glUniform1f(u_.shadowRadius, texelWorld > 0 ? std::max(1.5f, softness / texelWorld) : 1.5f);
     glUniform1i(u_.tex, 0);
     glUniform1i(u_.shadow, 1);
     glActiveTexture(GL_TEXTURE1);

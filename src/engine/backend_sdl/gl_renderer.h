@@ -70,7 +70,7 @@ class GlRenderer {
   };
   struct Uniforms {
     int model, viewProj, normalMat, lightViewProj, uvST, color, lightDir, lightColor, sky, ground, emission, eye,
-        specular, shininess, shadowStrength, unlit, useShadow, shadowTexel, normalOffset, tex, shadow;
+        specular, shininess, shadowStrength, unlit, useShadow, shadowTexel, shadowRadius, normalOffset, tex, shadow;
   };
 
   const GpuMesh* meshFor(const std::shared_ptr<const Mesh>& m);
@@ -88,6 +88,9 @@ class GlRenderer {
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;
   float shadowTexelWorld_ = 0;
+  Mat4 shadowViewProj_{1};
+  std::uint64_t shadowSig_ = 0;
+  bool shadowValid_ = false;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = 0, targetH_ = 0;

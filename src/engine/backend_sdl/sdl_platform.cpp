@@ -118,12 +118,7 @@ int SdlPlatform::fingerSlot(std::int64_t id, bool allocate) {
   if (!allocate) return -1;
   // Lowest free number, so the first finger down is touch 0 as on a phone.
   int slot = 0;
-  for (bool taken = true; taken; ++slot) {
-    taken = false;
-    for (auto& [k, v] : fingers_)
-      if (v == slot) taken = true;
-    if (!taken) break;
-  }
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == slot; })) ++slot;
   fingers_[id] = slot;
   return slot;
 }

@@ -156,12 +156,13 @@ void UiSystem::processInput() {
   }
   // A widget switched off or made non-interactable mid-press lets go.
   if (Selectable* p = pressed_.get(); p && !p->usable()) pressed_ = nullptr;
-  if (Selectable* p = pressed_.get(); p && in.rawHeld())
+  // A slider follows the pointer while held, up to where it is let go.
+  if (Selectable* p = pressed_.get(); p && (in.rawHeld() || in.rawReleased()))
     if (auto* s = dynamic_cast<Slider*>(p)) s->setValue(s->valueAt(pt.x));
   if (in.rawReleased()) {
     Selectable* p = pressed_.get();
     pressed_ = nullptr;
-    if (auto* b = dynamic_cast<Button*>(p); b && b == under) b->click();
+    if (auto* b = dynamic_cast<Button*>(p); b && b == underRef.get()) b->click();
   }
 
   if (Selectable* f = focus_.get(); f && !f->usable()) focus_ = nullptr;

@@ -1,0 +1,272 @@
+#include "board/move_bloque.h"
+
+#include <algorithm>
+
+#include "audio/new_audio_manager.h"
+#include "board/carry_probe.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+
+namespace fontanal {
+
+using namespace engine;
+
+namespace {
+
+// The first carry frame lifts the piece this far above its target level.
+constexpr float kLift = 35.0f;
+// The drop point stands this far above a guide plane.
+constexpr float kDropAbove = 4.2f;
+// Each frame an obstacle touches a corner probe, the piece rises this much.
+constexpr float kObstacleLift = 10.0f;
+constexpr int kMaxClimb = 7;
+constexpr float kHeightLimit = 53.0f;
+constexpr float kMaxTargetXZ = 80.0f;
+constexpr float kMaxHitZ = 100.0f;
+
+void place(const Ref<GameObject>& g, const Vec3& p) {
+  if (GameObject* o = g.get()) o->transform()->setPosition(p);
+}
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+
+}  // namespace
+
+std::uint32_t MoveBloque::boardMask() {
+  using namespace layers;
+  return bit(kDefault) | bit(kBloque) | bit(kSuelo1) | bit(kWall);
+}
+
+MoveBloque::MoveBloque()
+    : mascara(boardMask()), mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
+      mascaraBloque(boardMask()) {}
+
+void MoveBloque::awake() {
+  inicioFijacion = true;
+  fijarPieza = false;
+  shared::ControladorJuego::piezasMovibles = true;
+  // The flag is process-wide and outlives scene loads: a carry cut short by
+  // leaving a level must not freeze the view in the next one.
+  MoviendoBloque = false;
+}
+
+void MoveBloque::onDestroy() {
+  if (ownsFlag_) MoviendoBloque = false;
+}
+
+float MoveBloque::maxGlideFactor() const {
+  // The remaining height shrinks by (1 - f) each frame. With f at most
+  // 1 - f1/f0, no frame can jump from above f0 of the height to f1 or below,
+  // so at least one frame has the water back on before the snap, whatever
+  // the frame time.
+  if (factorDiferencia > 0 && factorDiferencia1 > 0 && factorDiferencia1 < factorDiferencia)
+    return 1.0f - factorDiferencia1 / factorDiferencia;
+  return 1.0f;
+}
+
+GameObject* MoveBloque::pieza() const {
+  GameObject* h = getTarget.get();
+  if (!h || !h->transform()->parent()) return nullptr;
+  return h->transform()->parent()->gameObject();
+}
+
+Camera* MoveBloque::camera() const { return engine().mainCamera(); }
+
+void MoveBloque::setWaterDetection(GameObject* root, bool on) {
+  if (!root) return;
+  for (Transform* child : root->transform()->children())
+    if (Transform* g = child->find("esferas")) g->gameObject()->setActive(on);
+}
+
+bool MoveBloque::handleLost() const {
+  if (!isMouseDragging && !fijarPieza) return false;
+  if (!getTarget) return true;
+  GameObject* h = getTarget.get();
+  if (h->destroyRequested() || !h->activeInHierarchy() || !h->transform()->parent()) return true;
+  if (h->transform()->parent()->gameObject()->destroyRequested()) return true;
+  // Taken off layer 2 by someone else while carried: the piece was fixed.
+  return isMouseDragging && h->layer() != layers::kIgnoreRaycast;
+}
+
+void MoveBloque::cancel() {
+  GameObject* h = getTarget.get();
+  if (h && !h->destroyRequested()) {
+    if (h->layer() == layers::kIgnoreRaycast) h->setLayer(layers::kBloque);
+    if (GameObject* root = pieza(); root && !root->destroyRequested()) {
+      if (GameObject* p = planoGuia.get()) root->transform()->setPosition(p->transform()->position() + Vec3(0, kDropAbove, 0));
+      setWaterDetection(root, true);
+    }
+  }
+  getTarget.reset();
+  isMouseDragging = faseA = fijarPieza = false;
+  inicioFijacion = true;
+  if (ownsFlag_) MoviendoBloque = false;
+  ownsFlag_ = false;
+  if (GameObject* p = planoGuia.get()) p->setActive(false);
+  if (GameObject* p = planoGuia1.get()) p->setActive(false);
+}
+
+void MoveBloque::update() {
+  if (handleLost()) cancel();
+  if (!shared::ControladorJuego::piezasMovibles) return;
+  if (fijarPieza) {
+    settle();
+  } else {
+    const Input& in = engine().input();
+    bool pressed = in.pointerPressed();
+    bool released = in.pointerReleased();
+    // A release that came while pieces were locked was missed: land the piece
+    // now rather than let it follow a pointer that is no longer down.
+    if (isMouseDragging && (pressed || (!released && !in.pointerHeld()))) {
+      release();
+      pressed = released = false;
+    }
+    if (pressed) grab();
+    if (released) release();
+    if (fijarPieza) settle();
+  }
+  if (isMouseDragging) carry();
+}
+
+void MoveBloque::grab() {
+  arriba = 0;
+  getTarget.reset();
+  Camera* cam = camera();
+  if (!cam) return;
+  const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
+  auto hit = engine().raycast(r.origin, r.direction);
+  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
+  GameObject* handle = hit->gameObject();
+  Transform* rootT = handle->transform()->parent();
+  if (!rootT) return;
+  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
+  place(esferita, probe);
+  if (engine().checkSphere(probe, sphereRadius, mascara)) return;  // something stands on it
+
+  handle->setLayer(layers::kIgnoreRaycast);
+  getTarget = handle;
+  if (GameObject* p = planoGuia.get()) {
+    p->transform()->setPosition(rootT->position() - Vec3(0, kDropAbove, 0));
+    p->setActive(true);
+  }
+  MoviendoBloque = true;
+  ownsFlag_ = true;
+  faseA = true;
+  isMouseDragging = true;
+  soundPlayed_ = false;
+  setWaterDetection(rootT->gameObject(), false);
+}
+
+void MoveBloque::release() {
+  isMouseDragging = false;
+  faseA = false;
+  if (GameObject* p = planoGuia1.get()) p->setActive(false);
+  GameObject* h = getTarget.get();
+  if (!h) return;
+  h->setLayer(layers::kBloque);
+  const Vec3 plane = planoGuia ? planoGuia->transform()->position() : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
+  puntoFinal = plane + Vec3(0, kDropAbove, 0);
+  fijarPieza = true;
+}
+
+void MoveBloque::carry() {
+  GameObject* root = pieza();
+  Camera* cam = camera();
+  if (!root || !cam) return;
+  Transform* rt = root->transform();
+  const float dt = engine().time().deltaTime;
+  const Vec2 pointer = engine().input().pointerPosition() + Vec2(varx, vary);
+  const Ray r = cam->screenPointToRay(pointer);
+  const CarryProbe probe{&engine(), rt};
+  auto hit = probe.ray(r.origin, r.direction, 1e9f);
+  if (!hit) {
+    rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
+    return;
+  }
+  GameObject* surface = hit->gameObject();
+  if (!surface->compareTag("Map")) return;
+
+  place(esferaGuia, hit->point);
+  target1 = surface;
+  hity = hit->point.y;
+  hitx = std::max(hit->point.x, minX);
+  hitz = std::min(std::max(hit->point.z, minZ), kMaxHitZ);
+
+  const Vec3 s = surface->transform()->position();
+  variax = std::clamp(s.x, minX2, std::max(minX2, kMaxTargetXZ));
+  variay = s.y;
+  variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
+
+  for (int i = 0; i < kMaxClimb; ++i) {
+    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
+    variay += arribay;
+  }
+  checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
+
+  const Vec3 target(variax, variay, variaz);
+  const bool refused = surface->layer() == layers::kSuelo1 || checkSuelo1 || variay >= kHeightLimit;
+  planoG = !refused;
+  if (refused) {
+    if (GameObject* p = planoGuia1.get()) {
+      p->transform()->setPosition(target);
+      p->setActive(true);
+    }
+  } else {
+    place(planoGuia, target);
+    if (GameObject* p = planoGuia1.get()) p->setActive(false);
+  }
+
+  if (faseA) {
+    const Vec3 plane = planoGuia ? planoGuia->transform()->position() : target;
+    rt->setPosition(lerp(rt->position(), plane + Vec3(0, kLift, 0), smoothSpeed1 * dt));
+    orix = variax - hit->point.x;
+    oriy = variay - hit->point.y + kLift;
+    oriz = variaz - hit->point.z;
+    faseA = false;
+    return;
+  }
+
+  static constexpr float kCorners[4][2] = {{-10, 10}, {10, 10}, {-10, -10}, {10, -10}};
+  checkPieza = false;
+  for (const auto& c : kCorners) {
+    const Vec3 p(hitx + orix + c[0], hity + oriy + arriba, hitz + oriz + c[1]);
+    place(esferita, p);
+    if (probe.occupied(p, sphereRadius, mascaraBloque)) {
+      checkPieza = true;
+      break;
+    }
+  }
+  if (checkPieza) arriba += kObstacleLift;
+  rt->setPosition(lerp(rt->position(), Vec3(hitx + orix, hity + oriy + arriba, hitz + oriz), smoothSpeed1 * dt));
+}
+
+void MoveBloque::settle() {
+  GameObject* root = pieza();
+  if (!root) return;
+  Transform* rt = root->transform();
+  if (inicioFijacion) {
+    diferenciaInicial = rt->position().y - puntoFinal.y;
+    inicioFijacion = false;
+  }
+  const float f = std::min(clamp01(smoothSpeed * engine().time().deltaTime), maxGlideFactor());
+  rt->setPosition(lerp(rt->position(), puntoFinal, f));
+  const float d = rt->position().y - puntoFinal.y;
+  if (d <= diferenciaInicial * factorDiferencia) {
+    setWaterDetection(root, true);
+    // One drop sound per landing; the effects player is absent in scenes
+    // without one.
+    if (!soundPlayed_)
+      if (NewAudioManager* nam = NewAudioManager::nam()) nam->PlaySound();
+    soundPlayed_ = true;
+  }
+  if (d <= diferenciaInicial * factorDiferencia1) {
+    rt->setPosition(puntoFinal);
+    fijarPieza = false;
+    MoviendoBloque = false;
+    ownsFlag_ = false;
+    if (GameObject* p = planoGuia.get()) p->setActive(false);
+    inicioFijacion = true;
+  }
+}
+
+}  // namespace fontanal

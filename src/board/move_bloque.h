@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "core/shared/controlador_juego.h"
+#include "core/shared/move_bloque.h"
+#include "engine/behaviour.h"
+#include "engine/engine.h"
+
+namespace fontanal {
+
+// The play scene's drag controller: press on a movable piece (its handle on
+// layer "bloque"), carry it over the board, let go over a cell or a piece,
+// and it glides down and snaps onto the drop point. While carried the piece's
+// water detection ("esferas" groups) is off; it comes back, with the drop
+// sound, a few frames before the snap.
+class MoveBloque : public engine::Behaviour, public shared::MoveBloque {
+ public:
+
+  // Scene objects.
+  engine::Ref<engine::GameObject> planoGuia;   // on the last valid target while carrying
+  engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
+  engine::Ref<engine::GameObject> esferaGuia;  // where the carry ray meets a drop surface
+  engine::Ref<engine::GameObject> esferita;    // centre of the last sphere probe
+
+  // Settings.
+  float smoothSpeed = 10.5f;   // final glide, fraction of the way per second
+  float smoothSpeed1 = 2.4f;   // following the pointer
+  float varx = -20, vary = 20; // pixel offset of the carry ray
+  float sphereRadius = 1;
+  float minX = -20, minZ = -20;    // lower bounds of the pointer's hit point
+  float minX2 = -20, minZ2 = -20;  // lower bounds of the target
+  float distancia = 8;  // above a handle: where something standing on the piece would be
+  float subeRayo = 4.2f;  // above a target level: inside a piece standing there
+  float arribay = 8;      // one stacking level
+  // Fractions of the initial drop height: water back on, then the snap.
+  // factorDiferencia1 < factorDiferencia, both in (0, 1).
+  float factorDiferencia = 0.1f;
+  float factorDiferencia1 = 0.02f;
+  std::uint32_t mascara;       // something standing on the piece, at pick time
+  std::uint32_t mascaraSuelo;  // an occupied level, when climbing a stack
+  std::uint32_t mascaraSuelo1; // a forbidden floor at the target level
+  std::uint32_t mascaraBloque; // an obstacle beside the carried piece
+
+  // Per-carry state.
+  engine::Ref<engine::GameObject> getTarget;  // the grabbed handle
+  bool isMouseDragging = false;
+  bool faseA = false;
+  bool fijarPieza = false;
+  bool inicioFijacion = true;
+  engine::Ref<engine::GameObject> target1;
+  float hitx = 0, hity = 0, hitz = 0;
+  float variax = 0, variay = 0, variaz = 0;
+  float orix = 0, oriy = 0, oriz = 0;
+  float arriba = 0;
+  bool checkSuelo1 = false;
+  bool checkPieza = false;
+  bool planoG = false;
+  engine::Vec3 puntoFinal{0};
+  float diferenciaInicial = 0;
+
+  MoveBloque();
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+
+  // The masks a play scene uses: solid things of the board, never triggers,
+  // layer 2, "Objeto" or the swipe area.
+  static std::uint32_t boardMask();
+  // The largest glide factor that still leaves one frame with water on before
+  // the snap (see settle()).
+  float maxGlideFactor() const;
+  // The root of the grabbed piece (null when none).
+  engine::GameObject* pieza() const;
+
+  // Switches the water-detection groups of a piece on or off.
+  static void setWaterDetection(engine::GameObject* root, bool on);
+
+ private:
+  void grab();
+  void release();
+  void carry();
+  void settle();
+  // Ends a carry or glide whose piece has gone (board cleared, piece
+  // destroyed or fixed meanwhile).
+  void cancel();
+  bool handleLost() const;
+  engine::Camera* camera() const;
+
+  bool soundPlayed_ = false;  // the drop sound of this landing has started
+  bool ownsFlag_ = false;     // MoviendoBloque was set by this controller
+};
+
+}  // namespace fontanal

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace fontanal {
+class ControladorJuego;
+class SaveLoadManager;
+class UIManagerScript;
+namespace engine {
+class Engine;
+}
+}  // namespace fontanal
+
+namespace fontanal::content {
+
+// The play scene's screen: the heads-up display (menu, restart, sound,
+// music, the two turn buttons, the solution button with its credit badge and
+// bulb, the back button, the next button, the level title) and the boxes
+// (level complete, rate, solution confirmation, no credits). Every control
+// is bound by operation name and every reference is set on the three
+// managers. Laid out on a canvas that fits a phone held upright as well as a
+// tablet or a desktop window.
+void buildPlayHud(engine::Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManagerScript& ui);
+
+}  // namespace fontanal::content

@@ -1,0 +1,331 @@
+// The piece catalogue: every template a level file can name, built to the
+// board's measures (core/geometry.h). A piece root has scale 10, so lengths
+// under it are tenths of world units. Names follow the name families; the
+// list is registered longest name first, so a name contained in another
+// always comes after it.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/procedural/mesh_builder.h"
+#include "content/templates/palette.h"
+#include "content/templates/template_kit.h"
+#include "core/geometry.h"
+#include "engine/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "pieces/cambia_mascara.h"
+#include "pieces/control_fijo.h"
+#include "pieces/control_pieza.h"
+#include "pieces/control_pieza_c.h"
+#include "pieces/control_pieza_cubeta_b.h"
+#include "pieces/control_pieza_fuente.h"
+#include "pieces/control_pieza_pfuente.h"
+
+namespace fontanal::content::kit {
+
+using namespace engine;
+
+namespace {
+
+const Vec3 kAxis[5] = {{}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}};
+const Vec3 kBody(geometry::kBodyWidth / 10, geometry::kBodyHeight / 10, geometry::kBodyWidth / 10);
+const char* kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
+
+struct Entry {
+  std::string name;
+  TemplateFactory make;
+};
+
+GameObject* pieceRoot(Engine& e, const std::string& name) {
+  GameObject* r = group(e, name, nullptr, Vec3(0), Vec3(geometry::kPieceScale));
+  r->setTag("Pieza");
+  return r;
+}
+
+// The body: the piece's one solid collider (the handle when movable), drawn
+// with the same object's renderer so material changes show.
+GameObject* body(Engine& e, GameObject* root, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> mats,
+                 bool movable, float turn = 0) {
+  GameObject* b = group(e, "objeto", root, Vec3(0), kBody);
+  b->transform()->setLocalEulerAngles(Vec3(0, turn, 0));
+  b->setLayer(movable ? layers::kBloque : layers::kDefault);
+  b->addComponent<BoxCollider>()->setSize(Vec3(1));
+  auto* r = b->addComponent<MeshRenderer>();
+  r->setMesh(std::move(mesh));
+  r->setMaterials(std::move(mats));
+  return b;
+}
+
+// "wall" colliders on the closed sides, just inside the faces: a neighbour's
+// way-out probe hits them, the piece's own never does.
+void walls(Engine& e, GameObject* root, const std::array<bool, 5>& open) {
+  for (int k = 1; k <= 4; ++k) {
+    if (open[k]) continue;
+    GameObject* w = group(e, "pared" + std::to_string(k), root, kAxis[k] * 0.9f);
+    w->setLayer(layers::kWall);
+    const bool alongX = k == 1 || k == 3;
+    w->addComponent<BoxCollider>()->setSize(alongX ? Vec3(0.1f, 0.6f, 1.7f) : Vec3(1.7f, 0.6f, 0.1f));
+  }
+}
+
+void plants(PieceConfigBase* c) {
+  c->plantaLado = Template{"fx.PlantaLado"};
+  c->plantaOrigen = Template{"fx.PlantaOrigen"};
+  c->plantaArriba = Template{"fx.PlantaArriba"};
+  c->plantaUnica = Template{"fx.PlantaUnica"};
+  c->materialFijo = Palette::fixedStone();
+  for (int i = 2; i <= 6; ++i) c->materialTextura[i] = Palette::variant(i);
+}
+
+std::array<bool, 5> sidesOf(const std::string& digits) {
+  std::array<bool, 5> s{};
+  for (char ch : digits)
+    if (ch >= '1' && ch <= '4') s[ch - '0'] = true;
+  return s;
+}
+
+// ---------------------------------------------------------------- channels
+
+enum class Channel { Straight, Curve, Tee, Cross, CentreEnd };
+
+// Centre codes per side for a channel shape (see the plain inlet's planes).
+std::array<int, 5> centreCodes(Channel kind, const std::array<bool, 5>& s) {
+  std::array<int, 5> d{};
+  if (kind == Channel::Curve) {
+    const int code = s[1] && s[2] ? 2 : s[2] && s[3] ? 4 : s[3] && s[4] ? 6 : 8;
+    for (int k = 1; k <= 4; ++k)
+      if (s[k]) d[k] = code;
+    return d;
+  }
+  d[1] = 1;
+  d[2] = 3;
+  d[3] = 5;
+  d[4] = 7;
+  return d;
+}
+
+Entry channel(const std::string& name, Channel kind, const std::string& sideDigits) {
+  return {name, [name, kind, sideDigits](Engine& e) {
+            const auto s = sidesOf(sideDigits);
+            GameObject* root = pieceRoot(e, name);
+            std::shared_ptr<Mesh> mesh;
+            float turn = 0;
+            if (kind == Channel::Straight) {
+              mesh = MeshBuilder::channelStraight();
+              turn = s[1] ? 90.0f : 0.0f;
+            } else if (kind == Channel::Curve) {
+              mesh = MeshBuilder::channelCurve();
+              turn = s[3] && s[4] ? 0 : s[4] && s[1] ? 90 : s[1] && s[2] ? 180 : 270;
+            } else {
+              mesh = MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true);
+            }
+            GameObject* b = body(e, root, mesh, {Palette::earth(), Palette::grass()}, true, turn);
+            std::array<bool, 5> open = s;
+            walls(e, root, open);
+            auto* c = root->addComponent<ControlPieza>();
+            c->objeto = b;
+            c->aguaControl = Template{"fx.AguaControlPlano"};
+            for (int k = 1; k <= 4; ++k) c->origen[k] = s[k];
+            c->origen[5] = kind == Channel::CentreEnd;
+            c->dirCentro = centreCodes(kind, s);
+            plants(c);
+            return root;
+          }};
+}
+
+// ---------------------------------------------------------------- fountains
+
+Entry fountain(const std::string& name, const std::string& family, const std::string& sideDigits, int colour) {
+  return {name, [name, family, sideDigits, colour](Engine& e) {
+            const auto s = sidesOf(sideDigits);
+            GameObject* root = pieceRoot(e, name);
+            GameObject* col = group(e, "objeto", root);
+            col->transform()->setLocalScale(kBody);
+            col->addComponent<BoxCollider>()->setSize(Vec3(1));
+            auto top = family == "Ladrillo" ? Palette::brick() : family == "Tierra" ? Palette::earth() : Palette::grass();
+            auto side = family == "Ladrillo" ? Palette::brick() : family == "Bloque" ? Palette::stone() : Palette::earth();
+            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), side, root, Vec3(0), kBody);
+            look->getComponent<MeshRenderer>()->setMaterials({side, top});
+            // The spring: a basin of the fountain's colour with its symbol.
+            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.7f, 0.18f, 0.7f));
+            shape(e, "manantial", unitCylinder(), Palette::water(colour), root, Vec3(0, 0.47f, 0), Vec3(0.28f, 0.02f, 0.28f));
+            shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0, 0.62f, 0), Vec3(0.25f));
+            for (int k = 1; k <= 4; ++k)
+              if (s[k])
+                shape(e, "caño" + std::to_string(k), unitBox(), Palette::water(colour), root,
+                      kAxis[k] * 0.7f + Vec3(0, 0.27f, 0), k == 1 || k == 3 ? Vec3(0.6f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.6f));
+            walls(e, root, s);
+            auto* c = root->addComponent<ControlPiezaFuente>();
+            c->objetoCollider = col;
+            c->objetoRenderer = look;
+            c->aguaControl = Template{"fx.AguaControlFuente"};
+            for (int k = 1; k <= 4; ++k) c->cascada[k] = s[k];
+            c->color = colour;
+            plants(c);
+            if (family == "Ladrillo") c->plantaUnica = Template{"fx.PlantaUnica"};
+            return root;
+          }};
+}
+
+// ---------------------------------------------------------------- coloured targets
+
+Entry target(const std::string& name, int tipoPieza, int colour) {
+  return {name, [name, tipoPieza, colour](Engine& e) {
+            GameObject* root = pieceRoot(e, name);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true), {Palette::stone(), Palette::grass()},
+                                 false);
+            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
+            GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(), root,
+                                     Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
+            if (colour)
+              shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.62f, 0.4f, -0.62f), Vec3(0.3f));
+            auto* c = root->addComponent<ControlPiezaC>();
+            c->objeto = b;
+            c->circulo = ring;
+            for (int k = 1; k <= 4; ++k) c->materialK[k] = Palette::ring(k);
+            c->aguaControl = Template{"fx.AguaControlColor"};
+            for (int k = 1; k <= 5; ++k) c->origen[k] = true;
+            for (int k = 1; k <= 4; ++k) c->dirCentro[k] = 1;
+            c->tipoPieza = tipoPieza;
+            c->color = colour;
+            plants(c);
+            return root;
+          }};
+}
+
+// ---------------------------------------------------------------- pools
+
+Entry pool(const std::string& name, int tipoFuente, int colour, const std::string& inletDigits,
+           bool threeColours = false) {
+  return {name, [name, tipoFuente, colour, inletDigits, threeColours](Engine& e) {
+            const auto s = sidesOf(inletDigits);
+            GameObject* root = pieceRoot(e, name);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false);
+            GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::brick(), root,
+                                    Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
+            shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
+            walls(e, root, s);
+            auto* c = root->addComponent<ControlPiezaCubetaB>();
+            c->objeto = b;
+            c->objeto1 = rim;
+            c->materialFijo1 = Palette::fixedStone();
+            c->aguaControl = Template{threeColours ? "fx.AguaControlTresColores"
+                                      : tipoFuente == 2 ? "fx.AguaControlCubBaja" : "fx.AguaControlCubAlta"};
+            for (int k = 1; k <= 4; ++k) c->ori[k] = s[k];
+            c->ori[5] = true;
+            c->color = colour;
+            c->tipoFuente = tipoFuente;
+            plants(c);
+            return root;
+          }};
+}
+
+// ---------------------------------------------------------------- blocks
+
+Entry block(const std::string& name) {
+  return {name, [name](Engine& e) {
+            GameObject* root = pieceRoot(e, name);
+            const bool pillars = name == "BloquePilars";
+            auto top = name == "BloqueTierraFijo" ? Palette::earth() : name == "BloqueHFijo" ? Palette::brick() : Palette::grass();
+            auto side = name == "BloqueHFijo" ? Palette::brick() : Palette::earth();
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {side, top}, true);
+            walls(e, root, {});
+            auto* c = root->addComponent<ControlFijo>();
+            c->objeto = b;
+            if (pillars) {
+              b->getComponent<MeshRenderer>()->setEnabled(false);
+              shape(e, "losa", unitBox(), Palette::stone(), root, Vec3(0, 0.32f, 0), Vec3(1.9f, 0.12f, 1.9f));
+              for (int k = 1; k <= 4; ++k) {
+                const Vec3 p((k == 1 || k == 4) ? -0.75f : 0.75f, -0.06f, (k <= 2) ? 0.75f : -0.75f);
+                c->pilar[k] = shape(e, "pilar" + std::to_string(k), unitCylinder(), Palette::stone(), root, p, Vec3(0.22f, 0.64f, 0.22f));
+              }
+            }
+            plants(c);
+            return root;
+          }};
+}
+
+Entry sideBrick(const std::string& name) {
+  return {name, [name](Engine& e) {
+            GameObject* root = pieceRoot(e, name);
+            GameObject* col = group(e, "objeto", root);
+            col->transform()->setLocalScale(kBody);
+            col->addComponent<BoxCollider>()->setSize(Vec3(1));
+            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.04f, 1, false), Palette::brick(), root, Vec3(0), kBody);
+            walls(e, root, {});
+            auto* c = root->addComponent<cambiaMascara>();
+            c->objetoCollider = col;
+            c->objetoRenderer = look;
+            plants(c);
+            c->plantaUnica = Template{"fx.PlantaLateral"};
+            return root;
+          }};
+}
+
+Entry stoneFountain(const std::string& name, const std::string& digits) {
+  return {name, [name, digits](Engine& e) {
+            const auto s = sidesOf(digits);
+            GameObject* root = pieceRoot(e, name);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true);
+            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
+            walls(e, root, s);
+            auto* c = root->addComponent<ControlPiezaPfuente>();
+            c->objeto = b;
+            c->aguaControl = Template{"fx.AguaControlPFuente"};
+            for (int k = 1; k <= 4; ++k) c->ori[k] = s[k];
+            plants(c);
+            return root;
+          }};
+}
+
+std::vector<Entry> catalogue() {
+  std::vector<Entry> out;
+  // Fountains: the family digit is the number of pouring sides.
+  const std::vector<std::vector<std::string>> sides = {
+      {}, {"1", "2", "3", "4"}, {"13", "24", "12", "23", "34", "41"}, {"123", "234", "341", "412"}, {"1234"}};
+  for (int c = 1; c <= 4; ++c) {
+    for (int n = 1; n <= 4; ++n)
+      for (const auto& d : sides[n]) {
+        out.push_back(fountain("Hierba" + std::to_string(n) + "_" + d + kColourName[c], "Hierba", d, c));
+        out.push_back(fountain("Tierra" + std::to_string(n) + "_" + d + kColourName[c], "Tierra", d, c));
+      }
+    for (const auto& d : sides[1]) {
+      out.push_back(fountain("Bloque1_" + d + kColourName[c], "Bloque", d, c));
+      out.push_back(fountain("LadrilloFuente_" + d + kColourName[c], "Ladrillo", d, c));
+    }
+    // Coloured targets and pools (their colour also comes from "Col" + c in the name).
+    for (int t = 2; t <= 6; ++t) out.push_back(target("CuFuenteT" + std::to_string(t) + "Col" + std::to_string(c), t, c));
+    out.push_back(pool("CubFuenteG1Col" + std::to_string(c), 1, c, "1234"));
+    out.push_back(pool("CubFuenteG2Col" + std::to_string(c), 2, c, "1234"));
+    out.push_back(pool("CubFuenteB1Col" + std::to_string(c), 1, c, "13"));
+    // The older three-colour basins: always a fountain, always counted.
+    if (c <= 3) out.push_back(pool("CubaFuente3Col" + std::to_string(c), 3, c, "1234", true));
+  }
+  // Colourless targets: water of any colour enters and fills them.
+  for (int t = 2; t <= 6; ++t) out.push_back(target("CuFuenteT" + std::to_string(t), t, 0));
+  out.push_back(channel("CanalRecto13", Channel::Straight, "13"));
+  out.push_back(channel("CanalRecto24", Channel::Straight, "24"));
+  // Grass-block channels: fixed, they take ivy beside their openings and tufts on top.
+  out.push_back(channel("BloqueCanal13", Channel::Straight, "13"));
+  out.push_back(channel("BloqueCanal24", Channel::Straight, "24"));
+  for (const char* d : {"12", "23", "34", "41"}) out.push_back(channel(std::string("CanalGiro") + d, Channel::Curve, d));
+  for (const char* d : {"123", "234", "341", "412"}) out.push_back(channel(std::string("CanalT") + d, Channel::Tee, d));
+  out.push_back(channel("CanalCruz", Channel::Cross, "1234"));
+  for (const char* d : {"1", "2", "3", "4"}) out.push_back(channel(std::string("CanalCentro") + d, Channel::CentreEnd, d));
+  for (const char* n : {"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo"}) out.push_back(block(n));
+  for (int k = 1; k <= 4; ++k) out.push_back(sideBrick("LadrilloLateral" + std::to_string(k)));
+  out.push_back(stoneFountain("PiedraFuente5", "1234"));
+  return out;
+}
+
+}  // namespace
+
+void registerPieceTemplates(Engine& e) {
+  std::vector<Entry> list = catalogue();
+  // Longest first: a name contained in another is never longer than it.
+  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.name.size() > b.name.size(); });
+  for (auto& en : list) e.registerTemplate(en.name, std::move(en.make));
+}
+
+}  // namespace fontanal::content::kit

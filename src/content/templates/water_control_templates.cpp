@@ -1,0 +1,320 @@
+// The water-control templates the piece configurations clone: inlets, outlet
+// spheres, cascades, the water body, the centre object and the channel
+// planes, laid out to the board's measures (core/geometry.h). Everything
+// under "esferas" is the piece's water detection, which dragging switches off.
+#include <array>
+
+#include "content/procedural/mesh_builder.h"
+#include "content/templates/palette.h"
+#include "content/templates/template_kit.h"
+#include "content/templates/water_values.h"
+#include "core/geometry.h"
+#include "engine/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "water/agua_control.h"
+#include "water/agua_control_c.h"
+#include "water/agua_control_cub_b.h"
+#include "water/agua_control_cub_c.h"
+#include "water/agua_control_fuente.h"
+#include "water/agua_control_p_fuente.h"
+#include "water/aguas_control.h"
+#include "water/aguas_control3.h"
+#include "water/aguas_control_b.h"
+#include "water/cascada_test.h"
+#include "water/cascada_test2.h"
+#include "water/fuente_cubeta_b.h"
+#include "water/fuente_cubeta_c.h"
+#include "water/fuente_test1.h"
+#include "water/fuente_test3.h"
+#include "water/scroll_test1.h"
+
+namespace fontanal::content::kit {
+
+using namespace engine;
+namespace wv = water_values;
+
+namespace {
+
+constexpr float kSurface = 2.7f;
+const Vec3 kAxis[5] = {{}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}};
+
+// Which way each side plane's texture runs: toward the centre at the inlet's
+// own side, away from it at the others.
+int inwardCode(int side) { return side == 1 ? 1 : side == 2 ? 3 : side == 3 ? 5 : 7; }
+int outwardCode(int side) { return side == 1 ? 5 : side == 2 ? 7 : side == 3 ? 1 : 3; }
+
+// A vertical quad in the local x-y plane: the curved centre plane lies flat
+// once turned -90 about x.
+std::shared_ptr<Mesh> uprightSquare() {
+  static std::shared_ptr<Mesh> m = [] {
+    MeshBuilder b("upright square");
+    const Vec3 n(0, 0, -1);
+    auto a = b.vertex(Vec3(-0.5f, -0.5f, 0), n, Vec2(0, 0));
+    auto c = b.vertex(Vec3(0.5f, -0.5f, 0), n, Vec2(1, 0));
+    auto d = b.vertex(Vec3(0.5f, 0.5f, 0), n, Vec2(1, 1));
+    auto e = b.vertex(Vec3(-0.5f, 0.5f, 0), n, Vec2(0, 1));
+    b.quad(a, c, d, e, n);
+    return b.build();
+  }();
+  return m;
+}
+
+GameObject* channelPlane(Engine& e, const std::string& name, GameObject* parent, const Vec3& pos, const Vec3& scale,
+                         std::shared_ptr<Mesh> mesh, int tipoOffset) {
+  GameObject* p = shape(e, name, std::move(mesh), Palette::water(1), parent, pos, scale);
+  auto* s = p->addComponent<scrollTest1>();
+  s->rend = p->getComponent<MeshRenderer>();
+  s->tipoOffset = tipoOffset;
+  p->setActive(false);
+  return p;
+}
+
+// The cascade of side k under a water control of world scale `ws` (1 for
+// channels, 10 for fountains): the cascade itself gets world scale 10.
+template <class C>
+C* cascade(Engine& e, GameObject* esferas, int k, float ws, const std::string& exitName) {
+  GameObject* g = group(e, "Cascada" + std::to_string(k), esferas, Vec3(0), Vec3(geometry::kCascadeScale / ws));
+  auto* c = g->addComponent<C>();
+  c->cascadaK[k] = true;
+  c->mascaraSuelo = wv::mascaraSuelo();
+  c->mascaraDefault = wv::mascaraDefault();
+  for (int col = 1; col <= 4; ++col) c->materialColorK[col] = Palette::endPlane(col);
+  const Vec3 a = kAxis[k];
+  c->esferaSalida = waterObject(e, exitName, g, Vec3(a.x * 2, -0.8f, a.z * 2), geometry::kOutletRadius / 10.0f);
+  GameObject* f = shape(e, "esferaFiltrante", unitSphere(), Palette::filter(), g, Vec3(a.x * 1.8f, -0.41f, a.z * 1.8f),
+                        Vec3(0.22f));
+  f->setActive(false);
+  c->esferaFiltrante = f;
+  const bool alongX = k == 1 || k == 3;
+  const Vec3 lipSize = alongX ? Vec3(0.08f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.08f);
+  c->plano = shape(e, "plano", unitBox(), Palette::water(1), g, Vec3(a.x * 0.96f, 0.27f, a.z * 0.96f), lipSize);
+  GameObject* curvo = shape(e, "planoCurvo", unitBox(), Palette::water(1), g, Vec3(a.x * 1.0f, 0.22f, a.z * 1.0f),
+                            lipSize, Vec3(alongX ? 0 : (k == 2 ? 35.0f : -35.0f), 0, alongX ? (k == 1 ? -35.0f : 35.0f) : 0));
+  curvo->setActive(false);
+  c->planoCurvo = curvo;
+  const Vec3 finSize = alongX ? Vec3(0.02f, 0.16f, 0.52f) : Vec3(0.52f, 0.16f, 0.02f);
+  GameObject* fin = shape(e, "planoFin", unitBox(), Palette::endPlane(1), g, Vec3(a.x * 0.965f, 0.2f, a.z * 0.965f), finSize);
+  fin->setActive(false);
+  c->planoFin = fin;
+  g->setActive(false);
+  return c;
+}
+
+void setCascadeTemplates(CascadaTest* c) {
+  for (int col = 1; col <= 4; ++col) {
+    c->plantillaCortaK[col] = Template{fx("CaidaCorta", col)};
+    c->plantillaLargaK[col] = Template{fx("CaidaLarga", col)};
+    c->plantillaUnionK[col] = Template{fx("Union", col)};
+  }
+  c->tipoChorro = wv::kTipoChorro;
+}
+
+// The common frame of the channel, coloured-piece and pool controls.
+struct Frame {
+  GameObject* root;
+  GameObject* esferas;
+  GameObject* aguas;
+  std::array<GameObject*, 7> inlet{};
+  std::array<GameObject*, 7> outlet{};
+  std::array<CascadaTest*, 5> casc{};
+  GameObject* centro = nullptr;
+};
+
+template <class Control, class Body, class Inlet>
+Frame frame(Engine& e, const std::string& name, int inlets) {
+  Frame f;
+  f.root = group(e, name, nullptr);
+  f.root->setName("Agua");
+  f.root->addComponent<Control>();
+  f.aguas = group(e, "Aguas", f.root);
+  f.aguas->addComponent<Body>()->sphereRadius = wv::kSphereRadius;
+  f.centro = group(e, "esferaCentro", f.root);
+  f.centro->addComponent<SphereCollider>()->setRadius(1.0f);
+  f.esferas = group(e, "esferas", f.root);
+  for (int k = 1; k <= inlets; ++k) {
+    GameObject* g = group(e, "origen" + std::to_string(k), f.esferas);
+    g->setLayer(layers::kIgnoreRaycast);
+    auto* s = g->addComponent<SphereCollider>();
+    s->setTrigger(true);
+    s->setRadius(k == 5 ? geometry::kCentreInletRadius : geometry::kInletTriggerRadius);
+    s->setCenter(k <= 4 ? kAxis[k] * geometry::kInletTriggerOffset : k == 6 ? Vec3(0, 6, 0) : Vec3(0));
+    s->setEnabled(false);  // until the water control has wired the piece
+    g->addComponent<Inlet>()->origen = k;
+    f.inlet[k] = g;
+  }
+  for (int k : {1, 2, 3, 4, 6}) {
+    if (k == 6 && inlets < 6) continue;
+    const Vec3 p = k <= 4 ? kAxis[k] * geometry::kOutletOut : Vec3(0, 8, 0);
+    f.outlet[k] = waterObject(e, "esfera" + std::to_string(k), f.esferas, p, geometry::kOutletRadius);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    f.casc[k] = cascade<CascadaTest>(e, f.esferas, k, 1.0f, "esferaCascada" + std::to_string(k));
+    setCascadeTemplates(f.casc[k]);
+  }
+  auto* control = f.root->getComponent<AguaControl>();
+  auto* body = f.aguas->getComponent<AguasControl>();
+  for (int k = 1; k <= 6; ++k)
+    if (f.inlet[k]) {
+      control->origen[k] = f.inlet[k];
+      body->orig[k] = f.inlet[k];
+    }
+  for (int k = 1; k <= 4; ++k) control->cascadas[k] = f.casc[k]->gameObject();
+  control->aguas = f.aguas;
+  control->esferaCentro = f.centro;
+  // What every inlet holds alike.
+  for (int k = 1; k <= 6; ++k) {
+    if (!f.inlet[k]) continue;
+    auto* in = f.inlet[k]->getComponent<InletBase>();
+    in->Aguas = f.aguas;
+    in->espera = wv::kEspera;
+    in->mascaraObjeto = wv::mascaraObjeto();
+    in->sphereRadius = wv::kSphereRadius;
+    for (int j : {1, 2, 3, 4, 6})
+      if (f.outlet[j]) in->esfera[j] = f.outlet[j];
+    for (int j = 1; j <= 4; ++j) {
+      in->Cascada[j] = f.casc[j]->gameObject();
+      in->esferaCascada[j] = f.casc[j]->esferaSalida;
+    }
+    for (int c = 1; c <= 4; ++c) in->plantillaUnionK[c] = Template{fx("Union", c)};
+    in->plantillaUnionEsfera = Template{"fx.UnionEsfera"};
+  }
+  return f;
+}
+
+struct Planes {
+  std::array<GameObject*, 5> side{};
+  GameObject* centro = nullptr;
+  GameObject* centro1 = nullptr;
+};
+
+Planes planes(Engine& e, GameObject* root) {
+  Planes p;
+  GameObject* g = group(e, "Planos", root);
+  auto strip = MeshBuilder::plane(Vec2(1), Vec2(2, 1));
+  for (int k = 1; k <= 4; ++k) {
+    const Vec3 pos = kAxis[k] * 6.3f + Vec3(0, kSurface, 0);
+    p.side[k] = channelPlane(e, "plano" + std::to_string(k), g, pos, Vec3(7.4f, 1, 2 * 2.6f), strip, 1);
+    if (k == 2 || k == 4) p.side[k]->transform()->setLocalEulerAngles(Vec3(0, 90, 0));
+  }
+  p.centro = channelPlane(e, "planoCentro", g, Vec3(0, kSurface, 0), Vec3(5.2f, 1, 5.2f), MeshBuilder::plane(Vec2(1)), 1);
+  // tipoOffset 0: the curved plane keeps the start offset its inlet chose.
+  p.centro1 = channelPlane(e, "planoCentro1", g, Vec3(0, kSurface, 0), Vec3(5.2f, 5.2f, 1), uprightSquare(), 0);
+  p.centro1->transform()->setLocalEulerAngles(Vec3(-90, 0, 0));
+  return p;
+}
+
+void registerPlainControl(Engine& e) {
+  e.registerTemplate("fx.AguaControlPlano", [](Engine& en) {
+    Frame f = frame<AguaControl, AguasControl, FuenteTest1>(en, "fx.AguaControlPlano", 6);
+    Planes p = planes(en, f.root);
+    for (int k = 1; k <= 6; ++k) {
+      auto* in = f.inlet[k]->getComponent<FuenteTest1>();
+      in->espera1 = wv::kEspera1;
+      in->espera2 = wv::kEspera2;
+      for (int j = 1; j <= 4; ++j) {
+        in->plano[j] = p.side[j];
+        in->dirPlano[j] = j == k ? inwardCode(j) : outwardCode(j);
+        in->materialColorK_1[j] = Palette::water(j);
+        in->materialColorK_C[j] = Palette::water(j);
+      }
+      in->planoCentro = p.centro;
+      in->planoCentro1 = p.centro1;
+      for (int c = 1; c <= 4; ++c) in->plantillaAguaK[c] = Template{fx(k <= 4 ? "Entrada" : "EntradaCentro", c)};
+    }
+    return f.root;
+  });
+}
+
+void registerColouredControl(Engine& e) {
+  e.registerTemplate("fx.AguaControlColor", [](Engine& en) {
+    Frame f = frame<AguaControlC, AguasControl3, FuenteTest3>(en, "fx.AguaControlColor", 6);
+    Planes p = planes(en, f.root);
+    for (int k = 1; k <= 6; ++k) {
+      auto* in = f.inlet[k]->getComponent<FuenteTest3>();
+      in->espera1 = wv::kEspera1;
+      in->espera2 = wv::kEspera2;
+      for (int j = 1; j <= 4; ++j) in->plano[j] = p.side[j];
+      in->planoCentro = p.centro;
+      in->planoCentro1 = p.centro1;
+      for (int c = 1; c <= 4; ++c) {
+        in->plantillaAguaK[c] = Template{fx(k <= 4 ? "Entrada" : "EntradaCentro", c)};
+        in->plantillaAguaBK[c] = Template{fx("Llena", c)};
+        in->plantillaAguaCK[c] = Template{fx("LadoC", c)};
+        in->plantillaAguaDK[c] = Template{fx("LadoD", c)};
+        in->plantillaChorroK[c] = Template{fx("Chorro", c)};
+        in->plantillaBigK[c] = Template{fx("Grande", c)};
+      }
+    }
+    return f.root;
+  });
+}
+
+template <class Control = AguaControlCubB, class Inlet = FuenteCubetaB>
+void registerPoolControl(Engine& e, const std::string& name, const char* fountain) {
+  e.registerTemplate(name, [name, fountain](Engine& en) {
+    Frame f = frame<Control, AguasControlB, Inlet>(en, name, 5);
+    for (int k = 1; k <= 5; ++k) {
+      auto* in = f.inlet[k]->getComponent<FuenteCubetaB>();
+      for (int c = 1; c <= 4; ++c) {
+        in->plantillaAguaK[c] = Template{fx(k <= 4 ? "Cubeta" : "CubetaCentro", c)};
+        in->plantillaFuenteK[c] = Template{fx(fountain, c)};
+        in->materialColorK[c] = Palette::noEntry(c);
+      }
+      if (k <= 4) {
+        // The no-entry plane: an upright panel with a bar across, at the side's face.
+        const Vec3 a = kAxis[k];
+        const bool alongX = k == 1 || k == 3;
+        GameObject* ne = shape(en, "planoNoEntra", unitBox(), Palette::noEntry(1), f.inlet[k],
+                               a * 9.75f + Vec3(0, 4.6f, 0), alongX ? Vec3(0.1f, 1.4f, 6) : Vec3(6, 1.4f, 0.1f));
+        ne->setActive(false);
+        in->planoNoEntra = ne;
+      }
+    }
+    return f.root;
+  });
+}
+
+void registerFountainControl(Engine& e) {
+  // Cloned at scale 1 under a root of scale 10: world scale 10, so lengths here are tenths of world units.
+  e.registerTemplate("fx.AguaControlFuente", [](Engine& en) {
+    GameObject* root = group(en, "fx.AguaControlFuente", nullptr);
+    root->setName("Agua");
+    auto* control = root->addComponent<AguaControlFuente>();
+    GameObject* esferas = group(en, "esferas", root);
+    for (int k = 1; k <= 4; ++k) {
+      control->esfera[k] = waterObject(en, "esfera" + std::to_string(k), esferas, kAxis[k] * (geometry::kOutletOut / 10),
+                                       geometry::kOutletRadius / 10);
+      auto* c = cascade<CascadaTest2>(en, esferas, k, 10.0f, "esferaCascada" + std::to_string(k));
+      for (int col = 1; col <= 4; ++col)
+        for (int i = 0; i < 3; ++i) c->plantillaCaidaK[col][i] = Template{fx("CaidaFuente" + std::to_string(i + 1), col)};
+      c->gameObject()->setActive(true);  // a fountain pours from the start
+      control->casc[k] = c->gameObject();
+    }
+    return root;
+  });
+}
+
+void registerStoneControl(Engine& e) {
+  e.registerTemplate("fx.AguaControlPFuente", [](Engine& en) {
+    GameObject* root = group(en, "fx.AguaControlPFuente", nullptr);
+    root->setName("Agua");
+    auto* control = root->addComponent<AguaControlPFuente>();
+    for (int k = 1; k <= 4; ++k) control->origen[k] = group(en, "origen" + std::to_string(k), root);
+    return root;
+  });
+}
+
+}  // namespace
+
+void registerWaterControls(Engine& e) {
+  registerPlainControl(e);
+  registerColouredControl(e);
+  registerPoolControl(e, "fx.AguaControlCubAlta", "FuenteAlta");
+  registerPoolControl(e, "fx.AguaControlCubBaja", "FuenteBaja");
+  // The three-colour pools.
+  registerPoolControl<AguaControlCubC, FuenteCubetaC>(e, "fx.AguaControlTresColores", "FuenteAlta");
+  registerFountainControl(e);
+  registerStoneControl(e);
+}
+
+}  // namespace fontanal::content::kit

@@ -1,0 +1,78 @@
+#include "play/ui_manager_script.h"
+
+#include <iostream>
+
+#include "core/parts.h"
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script0.h"
+#include "engine/ui/animator.h"
+
+namespace fontanal {
+
+FONTANAL_OPERATIONS(UIManagerScript, FONTANAL_OP(UIManagerScript, botonMenuDown),
+                    FONTANAL_OP(UIManagerScript, botonHomeDown), FONTANAL_OP(UIManagerScript, doLoadScene),
+                    FONTANAL_OP(UIManagerScript, botonSoundDown), FONTANAL_OP(UIManagerScript, botonMusicDown),
+                    FONTANAL_OP(UIManagerScript, RotacionDerecha), FONTANAL_OP(UIManagerScript, RotacionIzquierda),
+                    FONTANAL_OP(UIManagerScript, botonCompleteOff), FONTANAL_OP(UIManagerScript, botonNextDown))
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+}  // namespace
+
+void UIManagerScript::start() {
+  show(botonSolution, shared::UIManagerSelScript0::var_design == 1);
+  engine::Preferences& prefs = engine().prefs();
+  sonidoFuen = prefs.getInt("Soundlevel", 1);
+  show(soundOff, sonidoFuen != 1);
+  musicLevel = prefs.getInt("MusicaON", 1);
+  show(musicFuera, musicLevel != 1);
+  for (const auto& a : {completeOff, solutionOff})
+    if (a) a->setBool("completeOff", false);
+}
+
+bool UIManagerScript::loadOrReport(engine::Engine& e, const std::string& scene) {
+  if (e.loadScene(scene)) return true;
+  std::cerr << "fontanal: scene '" << scene << "' is not in this build\n";
+  return false;
+}
+
+void UIManagerScript::botonMenuDown() { doLoadScene(); }
+void UIManagerScript::botonHomeDown() { doLoadScene(); }
+void UIManagerScript::doLoadScene() { loadOrReport(engine(), kMenuScene); }
+
+void UIManagerScript::botonSoundDown() {
+  sonidoFuen = sonidoFuen == 0 ? 1 : 0;
+  engine().prefs().setInt("Soundlevel", sonidoFuen);
+  show(soundOff, sonidoFuen == 0);
+}
+
+void UIManagerScript::botonMusicDown() {
+  if (musicLevel != 0) {
+    show(musicFuera, true);
+    musicLevel = 0;
+    engine().prefs().setInt("MusicaON", 0);
+  } else {
+    musicLevel = 1;
+    engine().prefs().setInt("MusicaON", 1);
+    show(musicFuera, false);
+  }
+}
+
+void UIManagerScript::RotacionDerecha() { giroDerecha = true; }
+void UIManagerScript::RotacionIzquierda() { giroIzda = true; }
+
+void UIManagerScript::botonCompleteOff() {
+  if (completeOff) completeOff->setBool("completeOff", true);
+  show(nextButton, true);
+}
+
+bool UIManagerScript::doNextLevel(engine::Engine& e) {
+  shared::ControladorJuego::nivelActual += 1;
+  return loadOrReport(e, std::string(playSceneOfPart(shared::UIManagerSelScript0::parte)));
+}
+
+void UIManagerScript::botonNextDown() { doNextLevel(engine()); }
+
+}  // namespace fontanal

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "core/shared/ui_manager_script.h"
+#include "engine/behaviour.h"
+#include "engine/engine.h"
+
+namespace fontanal::engine::ui {
+class Animator;
+}
+
+namespace fontanal {
+
+// The play scene's heads-up display: menu and home, the sound and music
+// switches with their off markers, the two view-turn buttons, and the next
+// level. Every scene object it refers to may be absent.
+class UIManagerScript : public engine::Behaviour, public shared::UIManagerScript {
+ public:
+  engine::Ref<engine::GameObject> buttonSound, buttonMusic;  // the switches
+  engine::Ref<engine::GameObject> soundOff, musicFuera;      // shown over a switch that is off
+  engine::Ref<engine::GameObject> botonSolution;             // the designer's solution button
+  engine::Ref<engine::GameObject> nextButton;
+  engine::Ref<engine::ui::Animator> completeOff, solutionOff;  // box animators
+
+  // Where menu and home lead.
+  static constexpr const char* kMenuScene = "SelLevel1";
+
+  void start() override;
+
+  void botonMenuDown();
+  void botonHomeDown();
+  void doLoadScene();
+  void botonSoundDown();
+  void botonMusicDown();
+  void RotacionDerecha();
+  void RotacionIzquierda();
+  // Plays the complete box out and shows the next button.
+  void botonCompleteOff();
+  // The next level of the part in the part's play scene.
+  void botonNextDown();
+
+  // Next level: nivelActual + 1 in the play scene of the current part. Shared
+  // with the designer's screen, whose next button does the same.
+  static bool doNextLevel(engine::Engine& e);
+  // Loads a scene, or reports (stderr) a scene this build lacks; never fails hard.
+  static bool loadOrReport(engine::Engine& e, const std::string& scene);
+
+  FONTANAL_DECLARE_OPERATIONS();
+};
+
+}  // namespace fontanal

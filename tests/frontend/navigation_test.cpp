@@ -1,0 +1,151 @@
+// The menus end to end, through the real scenes and real taps, and the
+// desktop keys over them.
+#include "menu_fixture.h"
+
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script0.h"
+#include "frontend/ui_manager_opt_script.h"
+#include "frontend/ui_manager_sel_script.h"
+
+namespace menutest {
+namespace {
+
+class NavigationTest : public MenuTest {};
+
+TEST_F(NavigationTest, CoverPartsLevelsPlayAndBackToTheCover) {
+  open("Portada");
+  EXPECT_EQ(text("p12"), "nS");
+
+  tap("Play");
+  ASSERT_EQ(e.sceneName(), "SelLevel0");
+  tap("Parte2");
+  ASSERT_EQ(e.sceneName(), "SelLevel1");
+  EXPECT_EQ(shared::UIManagerSelScript0::parte, 2);
+  EXPECT_EQ(text("Titulo"), "HARD");
+
+  // Part 2 starts at level 51; its first button opens it in the 5x5 play scene.
+  tap("Nivel1");
+  ASSERT_EQ(e.sceneName(), "Levely5");
+  EXPECT_EQ(shared::ControladorJuego::nivelActual, 51);
+  EXPECT_EQ(e.prefs().getInt("panelP2", -1), 1);
+
+  // The play scene's menu button loads level selection (the heads-up display
+  // is not part of these scenes yet, so the load is asked for directly).
+  ASSERT_TRUE(e.loadScene("SelLevel1"));
+  frames(2);
+  ASSERT_EQ(e.sceneName(), "SelLevel1");
+  EXPECT_EQ(text("Titulo"), "HARD");
+
+  tap("Atras");
+  ASSERT_EQ(e.sceneName(), "SelLevel0");
+  EXPECT_EQ(shared::UIManagerSelScript0::parte, 2);  // kept until another part is chosen
+  tap("Atras");
+  ASSERT_EQ(e.sceneName(), "Portada");
+  EXPECT_EQ(text("p12"), "S");
+  EXPECT_EQ(e.prefs().getInt("fromSelLev", -1), 0);
+
+  tap("Settings");
+  ASSERT_EQ(e.sceneName(), "Settings");
+  tap("Atras");
+  ASSERT_EQ(e.sceneName(), "Portada");
+  EXPECT_EQ(text("p12"), "S");
+  EXPECT_EQ(e.prefs().getInt("fromSelLev", -1), 0);
+}
+
+TEST_F(NavigationTest, ExitPanelBlocksTheMainButtonsUntilCancelledAndOkQuits) {
+  open("Portada");
+  EXPECT_EQ(e.find("PanelExit"), nullptr);
+  tap("Exit");
+  ASSERT_NE(e.find("PanelExit"), nullptr);
+  for (const char* b : {"Play", "Settings", "Exit"})
+    EXPECT_FALSE(face(b)->getComponent<ui::Button>()->interactable) << b;
+
+  // The buttons under the panel: nothing happens, whatever is pressed.
+  for (const char* b : {"Play", "Settings"}) {
+    tapAt(centre(face(b)));
+    EXPECT_EQ(e.sceneName(), "Portada");
+  }
+  tap("Cancel");
+  EXPECT_EQ(e.find("PanelExit"), nullptr);
+  for (const char* b : {"Play", "Settings", "Exit"})
+    EXPECT_TRUE(face(b)->getComponent<ui::Button>()->interactable) << b;
+
+  tap("Exit");
+  EXPECT_FALSE(e.quitRequested());
+  tap("OK");
+  EXPECT_TRUE(e.quitRequested());
+}
+
+TEST_F(NavigationTest, DeveloperResetForgetsEveryKeyAndShowsAFirstStart) {
+  e.prefs().setInt("levelMaxP7", 333);
+  e.prefs().setInt("fromSelLev", 1);
+  open("Portada");
+  EXPECT_EQ(text("p12"), "S");
+  tap("SimularPrimeraVez");
+  EXPECT_FALSE(e.prefs().hasKey("levelMaxP7"));
+  EXPECT_FALSE(e.prefs().hasKey("Conf_music"));
+  EXPECT_EQ(text("p12"), "nS");
+}
+
+struct UrlRecorder : Platform {
+  bool pollEvents(Engine&, Input&) override { return true; }
+  void openUrl(const std::string& url) override { urls.push_back(url); }
+  std::vector<std::string> urls;
+};
+
+TEST_F(NavigationTest, RateOpensTheStorePageOnceAndMarksItDone) {
+  UrlRecorder platform;
+  e.setPlatform(&platform);
+  open("Settings");
+  tap("Rate");
+  e.setPlatform(nullptr);
+  ASSERT_EQ(platform.urls.size(), 1u);
+  EXPECT_EQ(platform.urls[0], UIManagerOptScript::storeUrl());
+  EXPECT_FALSE(platform.urls[0].empty());
+  EXPECT_EQ(e.prefs().getInt("RateDone", 0), 1);
+  EXPECT_EQ(e.sceneName(), "Settings");
+}
+
+TEST_F(NavigationTest, EscGoesBackEverywhereAndAsksToLeaveOnTheCover) {
+  shared::UIManagerSelScript0::parte = 1;
+  open("SelLevel1");
+  key(Key::Escape);
+  ASSERT_EQ(e.sceneName(), "SelLevel0");
+  frames(1);
+  key(Key::Escape);
+  ASSERT_EQ(e.sceneName(), "Portada");
+  frames(1);
+  key(Key::Escape);
+  EXPECT_NE(e.find("PanelExit"), nullptr);
+  key(Key::Escape);
+  EXPECT_EQ(e.find("PanelExit"), nullptr);
+  EXPECT_FALSE(e.quitRequested());
+  open("Settings");
+  key(Key::Escape);
+  EXPECT_EQ(e.sceneName(), "Portada");
+}
+
+TEST_F(NavigationTest, EnterPlaysFromTheCoverAndTabMovesTheFocus) {
+  open("Portada");
+  key(Key::Enter);
+  ASSERT_EQ(e.sceneName(), "SelLevel0");
+  frames(1);
+  // Tab reaches the first part button after the back button.
+  key(Key::Tab);
+  key(Key::Tab);
+  key(Key::Enter);
+  ASSERT_EQ(e.sceneName(), "SelLevel1");
+  EXPECT_EQ(shared::UIManagerSelScript0::parte, 1);
+}
+
+TEST_F(NavigationTest, DesignerPlaceholdersLoadAndLeadBack) {
+  shared::UIManagerSelScript0::parte = 1;
+  for (const char* scene : {"Levelz5", "Levely5z"}) {
+    open(scene);
+    tap("Atras");
+    EXPECT_EQ(e.sceneName(), "SelLevel1") << scene;
+  }
+}
+
+}  // namespace
+}  // namespace menutest

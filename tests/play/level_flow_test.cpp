@@ -1,0 +1,222 @@
+// The level flow of the real play scene: completion, the complete box,
+// progress, restart, next level, the rate prompt and the switches.
+#include "play_scene.h"
+
+#include "play/caja_complete.h"
+
+namespace fontanal::testing {
+namespace {
+
+using CJ = shared::ControladorJuego;
+using engine::Vec4;
+
+TEST_F(PlayScene, TheCompleteBoxComesFourSecondsAfterDetectionWithNextAndHomeAndProgressRises) {
+  writeLevel(3, solvedRow());
+  e().prefs().setInt("levelMaxP1", 2);
+  open(3);
+  ASSERT_GT(framesUntilComplete(400), 0);
+  EXPECT_FALSE(CJ::piezasMovibles);
+  EXPECT_FALSE(interactable(slm()->MenuButton));
+  EXPECT_FALSE(interactable(slm()->solutionButton));
+  EXPECT_EQ(colourOf(slm()->lightBulb), Vec4(0.5f, 0.5f, 0.5f, 1));
+  ASSERT_TRUE(cj()->completado);
+  frames(1);  // the completion object's start step
+  EXPECT_EQ(e().prefs().getInt("levelMaxP1", 0), 3);
+
+  seconds(3.9f);
+  EXPECT_FALSE(shown(slm()->cajaComplete));
+  seconds(0.2f);
+  ASSERT_TRUE(shown(slm()->cajaComplete));
+  frames(1);  // the box's start step
+  auto* box = slm()->cajaComplete->getComponent<CajaComplete>();
+  EXPECT_TRUE(shown(box->buttonNext));
+  EXPECT_TRUE(shown(box->buttonHome));
+  EXPECT_FALSE(shown(box->buttonHome1));
+  EXPECT_EQ(textOf(box->labelLevel[0]), "LEVEL 3");
+
+  // Next: the following level of the part in the part's play scene.
+  writeLevel(4, openRow());
+  ASSERT_TRUE(click(box->buttonNext));
+  frames(2);  // the load at the end of a frame, the start steps in the next
+  EXPECT_EQ(CJ::nivelActual, 4);
+  EXPECT_EQ(e().sceneName(), "Levely5");
+  EXPECT_FALSE(CJ::misionComplete);
+  EXPECT_EQ(CJ::requiredFuentes, 1);
+}
+
+TEST_F(PlayScene, ProgressOnlyGrowsAndTheLastLevelOfAPartOffersOnlyHome) {
+  struct Case {
+    int level, before, after;
+    bool last;
+  };
+  // Level 73 (part 2, n 23) under 80 leaves it; 81 raises it; 100 is n 50.
+  for (const Case& k : {Case{73, 80, 80, false}, Case{81, 80, 81, false}, Case{100, 80, 100, true}}) {
+    SCOPED_TRACE(k.level);
+    writeLevel(k.level, {{"BloqueFijo", 0, 0}});  // no target: complete at the first check
+    e().prefs().setInt("levelMaxP2", k.before);
+    open(k.level);
+    seconds(5.2f);
+    EXPECT_EQ(e().prefs().getInt("levelMaxP2", 0), k.after);
+    ASSERT_TRUE(shown(slm()->cajaComplete));
+    auto* box = slm()->cajaComplete->getComponent<CajaComplete>();
+    EXPECT_EQ(shown(box->buttonHome1), k.last);
+    EXPECT_EQ(shown(box->buttonNext), !k.last);
+    // Closing the box: at n 50 the solution button comes back instead of next.
+    slm()->botonCompleteOff();
+    EXPECT_EQ(shown(slm()->NextButton), !k.last);
+    EXPECT_EQ(shown(slm()->solutionButton), k.last);
+    EXPECT_TRUE(interactable(slm()->MenuButton));
+    seconds(0.5f);
+    EXPECT_FALSE(shown(slm()->cajaComplete)) << "played out and gone";
+  }
+}
+
+TEST_F(PlayScene, RestartWithinTheFourSecondsShowsNoBoxRemovesTheCloneAndKeepsTheRequirement) {
+  writeLevel(5, openRow());
+  open(5);
+  EXPECT_EQ(CJ::requiredFuentes, 1);
+  // The player's move, as the drag lands it: the channel into the gap.
+  pieceNamed("CanalRecto13")->transform()->setPosition(engine::Vec3(0, geometry::rootY(0), 0));
+  ASSERT_GT(framesUntilComplete(400), 0);
+  frames(1);
+  engine::Ref<engine::GameObject> clone = cj()->completado;
+  ASSERT_TRUE(clone);
+
+  seconds(2);
+  ASSERT_TRUE(click(slm()->RestartButton));
+  EXPECT_TRUE(CJ::piezasMovibles);
+  EXPECT_FALSE(CJ::misionComplete);
+  frames(1);
+  EXPECT_FALSE(clone) << "the completion clone went with the restart";
+  EXPECT_EQ(pieces().size(), 3u);
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position().z, 40.0f) << "the level board again";
+  EXPECT_EQ(CJ::requiredFuentes, 1);
+  EXPECT_TRUE(interactable(slm()->MenuButton));
+  EXPECT_EQ(colourOf(slm()->botonNumSol), Vec4(146, 248, 180, 255) / 255.0f);
+
+  seconds(6);
+  EXPECT_FALSE(shown(slm()->cajaComplete)) << "the box of the left run never comes";
+  EXPECT_FALSE(CJ::misionComplete);
+  EXPECT_EQ(CJ::numFuentes, 0);
+}
+
+TEST_F(PlayScene, TheRatePromptComesOnceOnItsLevelsAndLocksThePiecesUntilAnswered) {
+  writeLevel(20, openRow());
+  open(20);
+  // The completion controller's start step ran first: the prompt's lock holds.
+  EXPECT_FALSE(CJ::piezasMovibles);
+  EXPECT_FALSE(interactable(slm()->RestartButton));
+  EXPECT_EQ(colourOf(slm()->barra), Vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(colourOf(slm()->botonNumSol), Vec4(85, 163, 112, 255) / 255.0f);
+  EXPECT_EQ(e().prefs().getInt("RateMostrado20", 0), 1);
+  seconds(1.9f);
+  EXPECT_FALSE(shown(slm()->cajaRate));
+  seconds(0.2f);
+  ASSERT_TRUE(shown(slm()->cajaRate));
+  slm()->doNotNow();
+  EXPECT_FALSE(shown(slm()->cajaRate));
+  EXPECT_TRUE(CJ::piezasMovibles);
+  EXPECT_TRUE(interactable(slm()->RestartButton));
+  EXPECT_EQ(colourOf(slm()->barra), Vec4(0.9f, 0.9f, 0.9f, 1));
+
+  // Restarting or reopening the level does not ask again.
+  ASSERT_TRUE(click(slm()->RestartButton));
+  open(20);
+  seconds(2.5f);
+  EXPECT_FALSE(shown(slm()->cajaRate));
+  EXPECT_TRUE(CJ::piezasMovibles);
+
+  // Rating: remembered, the store page opens, and no later level asks.
+  writeLevel(10, openRow());
+  open(10);
+  seconds(2.1f);
+  ASSERT_TRUE(shown(slm()->cajaRate));
+  slm()->doRate();
+  EXPECT_EQ(e().prefs().getInt("RateDone", 0), 1);
+  ASSERT_EQ(platform_.opened.size(), 1u);
+  EXPECT_FALSE(platform_.opened[0].empty());
+  writeLevel(30, openRow());
+  open(30);
+  seconds(2.5f);
+  EXPECT_FALSE(shown(slm()->cajaRate));
+
+  // Never on a level off the list.
+  e().prefs().deleteAll();
+  writeLevel(50, openRow());
+  open(50);
+  seconds(2.5f);
+  EXPECT_FALSE(shown(slm()->cajaRate));
+  EXPECT_TRUE(CJ::piezasMovibles);
+}
+
+TEST_F(PlayScene, ThePromptLockHoldsWhicheverManagerIsCreatedFirst) {
+  // The builder before the completion controller: the rule waits for the
+  // controller's start step.
+  writeLevel(40, openRow());
+  e().registerScene("Reversed", [](engine::Engine& en) {
+    en.createObject("SaveLoadManager")->addComponent<SaveLoadManager>();
+    en.createObject("ControladorJuego")->addComponent<ControladorJuego>();
+  });
+  CJ::nivelActual = 40;
+  shared::UIManagerSelScript0::parte = 1;
+  ASSERT_TRUE(e().loadSceneNow("Reversed"));
+  frames(1);
+  EXPECT_FALSE(CJ::piezasMovibles);
+  EXPECT_EQ(e().prefs().getInt("RateMostrado40", 0), 1);
+}
+
+TEST_F(PlayScene, SoundAndMusicSwitchesWriteTheirKeysAndShowTheOffMarkers) {
+  writeLevel(3, openRow());
+  e().prefs().setInt("MusicaON", 0);
+  open(3);
+  UIManagerScript* ui = hud();
+  EXPECT_EQ(UIManagerScript::sonidoFuen, 1);
+  EXPECT_FALSE(shown(ui->soundOff));
+  EXPECT_EQ(UIManagerScript::musicLevel, 0);
+  EXPECT_TRUE(shown(ui->musicFuera));
+
+  ASSERT_TRUE(click(slm()->SoundButton));
+  EXPECT_EQ(e().prefs().getInt("Soundlevel", 1), 0);
+  EXPECT_EQ(UIManagerScript::sonidoFuen, 0);
+  EXPECT_TRUE(shown(ui->soundOff));
+  ASSERT_TRUE(click(slm()->SoundButton));
+  EXPECT_EQ(e().prefs().getInt("Soundlevel", 0), 1);
+  EXPECT_FALSE(shown(ui->soundOff));
+
+  ASSERT_TRUE(click(slm()->MusicButton));
+  EXPECT_EQ(e().prefs().getInt("MusicaON", 0), 1);
+  EXPECT_FALSE(shown(ui->musicFuera));
+  ASSERT_TRUE(click(slm()->MusicButton));
+  EXPECT_EQ(e().prefs().getInt("MusicaON", 1), 0);
+  EXPECT_TRUE(shown(ui->musicFuera));
+
+  // The turn buttons ask for a quarter turn.
+  UIManagerScript::giroDerecha = UIManagerScript::giroIzda = false;
+  ui->RotacionDerecha();
+  EXPECT_TRUE(UIManagerScript::giroDerecha);
+}
+
+TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFatal) {
+  struct Case {
+    int level;
+    const char* scene;
+  };
+  for (const Case& k : {Case{272, "Levely5_6x6"}, Case{360, "Levely5_7x7"}, Case{410, "Levely5_basic"},
+                        Case{520, "Levely5_6x6"}, Case{12, "Levely5"}}) {
+    SCOPED_TRACE(k.level);
+    writeLevel(k.level + 1, {{"BloqueFijo", 0, 0}});
+    open(k.level);
+    ASSERT_TRUE(UIManagerScript::doNextLevel(e()));
+    frames(2);
+    EXPECT_EQ(CJ::nivelActual, k.level + 1);
+    EXPECT_EQ(e().sceneName(), k.scene);
+    EXPECT_EQ(pieces().size(), 1u);
+  }
+  // This engine has no level selection: menu stays in the play scene.
+  hud()->botonMenuDown();
+  frames(1);
+  EXPECT_EQ(e().sceneName(), "Levely5");
+}
+
+}  // namespace
+}  // namespace fontanal::testing

@@ -1,0 +1,121 @@
+// Solutions and credits in the real play scene: the swap through the board
+// snapshot and back, the confirmation and no-credits boxes.
+#include "play_scene.h"
+
+namespace fontanal::testing {
+namespace {
+
+using CJ = shared::ControladorJuego;
+using engine::Vec3;
+using engine::Vec4;
+
+TEST_F(PlayScene, ASolutionCostsOneCreditOnceRestoresThePlayersBoardAndNeverCompletes) {
+  writeLevel(12, openRow(), solvedRow());
+  open(12);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 6);
+  EXPECT_EQ(textOf(slm()->textNumS), "6");
+  // The player's own move, to be found again after the solution.
+  pieceNamed("CanalRecto13")->transform()->setPosition(Vec3(40, geometry::rootY(0), 40));
+  frames(2);
+
+  ASSERT_TRUE(click(slm()->solutionButton));
+  EXPECT_FALSE(CJ::piezasMovibles);
+  ASSERT_TRUE(shown(slm()->cajaSolution));
+  EXPECT_FALSE(interactable(slm()->MenuButton));
+  ASSERT_TRUE(click(slm()->cajaSolution->transform()->findDeep("okButton")->gameObject()));
+  EXPECT_FALSE(shown(slm()->cajaSolution));
+  EXPECT_TRUE(slm()->solution);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 5);
+  EXPECT_EQ(e().prefs().getInt("NumSoluciones", 6), 5);
+  EXPECT_EQ(e().prefs().getInt("Sol12", 0), 1);
+  EXPECT_EQ(textOf(slm()->textNumS), "5");
+  EXPECT_TRUE(shown(slm()->backButton));
+  EXPECT_FALSE(shown(slm()->solutionButton));
+  EXPECT_FALSE(shown(slm()->botonNumSol));
+
+  // The solved board runs its water, but nothing counts and nothing completes.
+  seconds(4);
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position(), Vec3(0, geometry::rootY(0), 0));
+  EXPECT_EQ(CJ::numFuentes, 0);
+  EXPECT_FALSE(CJ::misionComplete);
+  EXPECT_FALSE(cj()->completado);
+  EXPECT_FALSE(CJ::piezasMovibles);
+
+  ASSERT_TRUE(click(slm()->backButton));
+  frames(2);
+  EXPECT_FALSE(slm()->solution);
+  EXPECT_TRUE(CJ::chequearFuentes);
+  EXPECT_TRUE(CJ::piezasMovibles);
+  ASSERT_EQ(pieces().size(), 3u);
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position(), Vec3(40, geometry::rootY(0), 40));
+  EXPECT_TRUE(interactable(slm()->MenuButton));
+  seconds(4);
+  EXPECT_EQ(CJ::numFuentes, 0);
+  EXPECT_FALSE(CJ::misionComplete);
+
+  // Paid: shown at once, free, with the paid colour from the start of a later visit.
+  open(12);
+  EXPECT_EQ(colourOf(slm()->solutionButton), Vec4(146, 248, 180, 255) / 255.0f);
+  ASSERT_TRUE(click(slm()->solutionButton));
+  EXPECT_FALSE(shown(slm()->cajaSolution));
+  EXPECT_TRUE(slm()->solution);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 5);
+}
+
+TEST_F(PlayScene, WithNoCreditsTheNoCreditsBoxClosesBackToPlayWithNothingSpent) {
+  writeLevel(12, openRow(), solvedRow());
+  e().prefs().setInt("NumSoluciones", 0);
+  open(12);
+  ASSERT_TRUE(click(slm()->solutionButton));
+  EXPECT_TRUE(shown(slm()->cajaNoMore));
+  EXPECT_FALSE(shown(slm()->cajaSolution));
+  EXPECT_FALSE(CJ::piezasMovibles);
+  ASSERT_TRUE(click(slm()->cajaNoMore->transform()->findDeep("closeButton")->gameObject()));
+  EXPECT_FALSE(shown(slm()->cajaNoMore));
+  EXPECT_TRUE(CJ::piezasMovibles);
+  EXPECT_TRUE(interactable(slm()->solutionButton));
+  EXPECT_FALSE(slm()->solution);
+  frames(2);
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position().z, 40.0f);
+  EXPECT_EQ(e().prefs().getInt("NumSoluciones", -1), 0);
+  EXPECT_EQ(e().prefs().getInt("Sol12", 0), 0);
+}
+
+TEST_F(PlayScene, CancelReturnsToPlayAndAFailedSnapshotSwapsNothingAndSpendsNothing) {
+  writeLevel(12, openRow(), solvedRow());
+  open(12);
+  ASSERT_TRUE(click(slm()->solutionButton));
+  slm()->cancelSolution();
+  EXPECT_FALSE(shown(slm()->cajaSolution));
+  EXPECT_TRUE(CJ::piezasMovibles);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 6);
+
+  // The snapshot's folder cannot be written: the player's board stays.
+  std::filesystem::remove_all(dir() / "designer");
+  { std::ofstream(dir() / "designer") << "not a folder"; }
+  ASSERT_TRUE(click(slm()->solutionButton));
+  ASSERT_TRUE(click(slm()->cajaSolution->transform()->findDeep("okButton")->gameObject()));
+  EXPECT_FALSE(slm()->solution);
+  EXPECT_TRUE(CJ::chequearFuentes);
+  EXPECT_TRUE(CJ::piezasMovibles);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 6);
+  EXPECT_EQ(e().prefs().getInt("Sol12", 0), 0);
+  frames(2);
+  EXPECT_EQ(pieces().size(), 3u);
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position().z, 40.0f);
+}
+
+TEST_F(PlayScene, TheTestSolutionBuildsTheSolvedBoardWithoutCreditOrSnapshot) {
+  writeLevel(12, openRow(), solvedRow());
+  open(12);
+  slm()->doTestSolution();
+  frames(2);
+  EXPECT_FALSE(slm()->solution);
+  EXPECT_EQ(SaveLoadManager::numSoluciones, 6);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "designer" / "gs0.bytes"));
+  EXPECT_EQ(pieceNamed("CanalRecto13")->transform()->position().z, 0.0f);
+  ASSERT_GT(framesUntilComplete(400), 0) << "a developer's shortcut: the solved board counts";
+}
+
+}  // namespace
+}  // namespace fontanal::testing
