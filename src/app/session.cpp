@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <chrono>
+#include <iostream>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/backend_sdl/png_writer.h"
+#include "engine/backend_sdl/sdl_mixer_device.h"
 #include "engine/backend_sdl/sdl_platform.h"
 #include "engine/backend_sdl/ui_gl.h"
 
@@ -30,7 +32,14 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
-  return openSdl(e, s, why);
+  auto p = openSdl(e, s, why);
+  // Sound only with a window: headless runs keep the recording null device.
+  if (p) {
+    std::string note;
+    e.setAudioDevice(engine::openAudioDevice(&note));
+    if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
+  }
+  return p;
 }
 
 bool windowFrame(engine::Engine& e, engine::Platform&) {

@@ -9,6 +9,7 @@
 #include "content/menus/next_level_glow.h"
 #include "content/menus/page_dots.h"
 #include "content/menus/scene_link.h"
+#include "content/menus/upright_only.h"
 #include "content/sounds/game_sounds.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/camera.h"
@@ -71,6 +72,35 @@ ButtonParts addBackButton(Engine& en, GameObject* canvas, Behaviour* target, con
 
 // ---------------------------------------------------------------- cover
 
+// Three little board pieces with water running through them, for the sky
+// of an upright screen.
+void addPieceRow(Engine& en, GameObject* canvas) {
+  GameObject* row = makeNode(en, canvas, "Adorno", Vec2(0.5f, 0.585f), Vec2(0), Vec2(440, 170));
+  const Vec4 earth(0.66f, 0.45f, 0.28f, 1), grass(0.42f, 0.78f, 0.36f, 1), water(0.36f, 0.78f, 0.98f, 1);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* piece = makeNode(en, row, "Pieza" + std::to_string(i + 1), Vec2(0.5f),
+                                 Vec2(-145.0f + 145.0f * static_cast<float>(i), -18), Vec2(128, 112));
+    addImage(makeFill(en, piece, "Sombra", Vec2(2, -7), Vec2(-2, 7)), col::kShadow, 22)->raycastTarget = false;
+    addImage(makeFill(en, piece, "Tierra"), earth, 22)->raycastTarget = false;
+    addImage(makeFill(en, piece, "Hierba", Vec2(0, 70), Vec2(0, 0)), grass, 20)->raycastTarget = false;
+  }
+  // A fountain on the first piece sprays into a channel that runs to a pool on the last.
+  auto blob = [&](const char* name, const Vec2& at, const Vec2& size, const Vec4& c) {
+    addImage(makeNode(en, row, name, Vec2(0.5f), at, size), c, std::min(size.x, size.y) * 0.5f)->raycastTarget = false;
+  };
+  const Vec4 deep(0.16f, 0.55f, 0.90f, 1), foam(0.85f, 0.96f, 1.0f, 1);
+  blob("Canal", Vec2(-40, 16), Vec2(236, 20), deep);
+  blob("Brillo", Vec2(-40, 20), Vec2(220, 6), water);
+  blob("Estanque", Vec2(145, 16), Vec2(96, 30), deep);
+  blob("EstanqueBrillo", Vec2(145, 21), Vec2(80, 9), water);
+  blob("Fuente", Vec2(-145, 34), Vec2(16, 40), water);
+  blob("Gota1", Vec2(-145, 66), Vec2(22, 22), water);
+  blob("Gota2", Vec2(-170, 58), Vec2(14, 14), foam);
+  blob("Gota3", Vec2(-120, 60), Vec2(16, 16), foam);
+  blob("Gota4", Vec2(-98, 44), Vec2(11, 11), water);
+  canvas->addComponent<UprightOnly>()->target = row;
+}
+
 void buildPortada(Engine& en) {
   ui::install(en);
   addCamera(en);
@@ -82,6 +112,8 @@ void buildPortada(Engine& en) {
   makeLabel(en, title, "Fontanal", 124, col::kWhite, true, true);
   GameObject* tagline = makeNode(en, canvas, "Lema", Vec2(0.5f, 0.8f), Vec2(0, -92), Vec2(700, 50));
   makeLabel(en, tagline, "guide the water home", 34, Vec4(1, 1, 1, 0.92f), false, true);
+
+  addPieceRow(en, canvas);
 
   GameObject* stack = makeNode(en, canvas, "Botones", Vec2(0.5f, 0.34f), Vec2(0), Vec2(440, 320));
   const Vec2 size(440, 92), mid(0.5f);
@@ -187,23 +219,24 @@ void buildSelLevel0(Engine& en) {
   g->reserved = Vec2(40, 170 + 100);  // the title above, the design panel below
 
   // The design switch: four unmarked corners, pressed in order.
-  makeHiddenButton(en, canvas, "Design1", kTopRight, Vec2(-48, -48), mgr, "botonDesign1Down");
-  makeHiddenButton(en, canvas, "Design2", kBottomRight, Vec2(-48, 48), mgr, "botonDesign2Down");
-  makeHiddenButton(en, canvas, "Design3", kBottomLeft, Vec2(48, 48), mgr, "botonDesign3Down");
-  makeHiddenButton(en, canvas, "Design4", Vec2(0.5f, 1), Vec2(0, -48), mgr, "botonDesign4Down");
+  makeHiddenButton(en, canvas, "Design1", kTopRight, Vec2(-42, -42), mgr, "botonDesign1Down");
+  makeHiddenButton(en, canvas, "Design2", kBottomRight, Vec2(-42, 42), mgr, "botonDesign2Down");
+  makeHiddenButton(en, canvas, "Design3", kBottomLeft, Vec2(42, 42), mgr, "botonDesign3Down");
+  makeHiddenButton(en, canvas, "Design4", Vec2(0.5f, 1), Vec2(0, -42), mgr, "botonDesign4Down");
 
   GameObject* panel = makeNode(en, canvas, "PanelDesign", Vec2(0.5f, 0), Vec2(0, 52), Vec2(0));
   const Vec4 dev(0.35f, 0.38f, 0.45f, 1);
-  makeButton(en, panel, "Restart", "Reset progress", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonRestartDown", {},
+  makeButton(en, panel, "Restart", "Reset all", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonRestartDown", {},
              21);
   makeButton(en, panel, "Solu0", "No solutions", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "solu0", {}, 21);
-  makeButton(en, panel, "Prompts", "Reset prompts", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonPromptsDown", {},
+  makeButton(en, panel, "Prompts", "Reset hints", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonPromptsDown", {},
              21);
   auto* pg = panel->addComponent<MenuGrid>();
   pg->columnsPortrait = pg->columnsLandscape = 3;
-  pg->cellPortrait = Vec2(200, 64);
+  // Narrow enough on an upright phone to leave the two lower switch corners free.
+  pg->cellPortrait = Vec2(176, 64);
   pg->cellLandscape = Vec2(240, 64);
-  pg->gap = Vec2(14, 0);
+  pg->gap = Vec2(10, 0);
   panel->setActive(false);  // design mode starts off
   mgr->panelDesign = panel;
 

@@ -26,7 +26,7 @@ constexpr float kPlantFace = 1.01f;        // plants stand on the faces, in root
 // inlet-local units are world units.
 constexpr float kWaterControlScale = 0.1f;
 constexpr float kInletTriggerOffset = 8.0f;  // side inlets' volumes toward their sides
-constexpr float kInletTriggerRadius = 2.0f;
+constexpr float kInletTriggerRadius = 1.8f;  // facing inlets of neighbours stay apart (4 between centres)
 constexpr float kCentreInletRadius = 2.0f;
 constexpr float kOutletOut = 12.0f;          // outlet spheres, at water height
 constexpr float kOutletRadius = 1.0f;        // must stay under about 3

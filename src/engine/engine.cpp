@@ -291,6 +291,14 @@ void Engine::doLoadScene(const std::string& name) {
 
 // ---------------------------------------------------------------- frame loop
 
+namespace {
+// A behaviour takes frame steps once started, while live, and not after its
+// own or its object's destruction was asked for.
+bool stepping(const Behaviour* b) {
+  return b->started() && b->live() && !b->destroyRequested() && !b->gameObject()->destroyRequested();
+}
+}  // namespace
+
 void Engine::queueStart(Behaviour* b) {
   if (b->startQueued_ || b->started_) return;
   b->startQueued_ = true;
@@ -303,7 +311,7 @@ void Engine::runStarts() {
   list.swap(startQueue_);
   for (Behaviour* b : list) {
     b->startQueued_ = false;
-    if (b->started_ || !b->life_ || b->destroyRequested()) continue;
+    if (b->started_ || !b->life_ || b->destroyRequested() || b->gameObject()->destroyRequested()) continue;
     if (!b->live()) continue;  // starts when it is next enabled
     b->started_ = true;
     b->start();
@@ -348,7 +356,7 @@ bool Engine::frame(float dt) {
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->live() && !b->destroyRequested()) b->update();
+    if (stepping(b)) b->update();
   }
   // (4) delayed calls that fell due
   runDelayed();
@@ -356,7 +364,7 @@ bool Engine::frame(float dt) {
   const std::size_t m = behaviours_.size();
   for (std::size_t i = 0; i < m; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->live() && !b->destroyRequested()) b->lateUpdate();
+    if (stepping(b)) b->lateUpdate();
   }
   if (audio_) audio_->update(dt);
   // (6) render
@@ -382,7 +390,7 @@ void Engine::fixedStep() {
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->live() && !b->destroyRequested()) b->fixedUpdate();
+    if (stepping(b)) b->fixedUpdate();
   }
   syncColliders();
   deliverTriggers();

@@ -1,7 +1,7 @@
 #include "water/fuente_cubeta_b.h"
 
+#include "audio/new_audio_manager.h"
 #include "core/shared/ui_manager_script.h"
-#include "engine/audio/audio_source.h"
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/aguas_control_b.h"
@@ -148,10 +148,8 @@ void FuenteCubetaB::doInstanciarAgua() {
   if (hasFountain()) {
     destroySlot(Agua2);
     Agua2 = cloneChild(plantillaFuente, Vec3(0.11f, tipoFuente == 2 ? 15.5f : 23.12f, -0.16f), Vec3(0));
-    if (shared::UIManagerScript::sonidoFuen == 1) {
-      // The fill sound: the pool's own player, when its template has one.
-      if (auto* src = gameObject()->getComponentInParent<audio::AudioSource>()) src->play();
-    }
+    if (shared::UIManagerScript::sonidoFuen == 1)
+      if (NewAudioManager* nam = NewAudioManager::nam()) nam->PlaySound();
     countUp();
   }
   if (AguasControl* b = body()) b->hayOrigen = origen;

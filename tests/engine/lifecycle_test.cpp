@@ -257,3 +257,52 @@ TEST_F(Lifecycle, RefKnowsWhenItsObjectIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy that removes itself at creation (a second menu manager does) never
+// starts and takes no frame step.
+struct SelfRemover : Behaviour {
+  int starts = 0, updates = 0;
+  void awake() override { engine().destroy(gameObject()); }
+  void start() override { ++starts; }
+  void update() override { ++updates; }
+};
+
+TEST(LifecycleDestroy, AnObjectDestroyedAtCreationNeverStarts) {
+  Engine e;
+  e.registerScene("S", [](Engine& en) { en.createObject("Dup")->addComponent<SelfRemover>(); });
+  e.loadSceneNow("S");
+  auto* r = e.findObjectOfType<SelfRemover>();
+  ASSERT_NE(r, nullptr);  // still there until the frame ends
+  Ref<SelfRemover> ref(r);
+  e.frame();
+  EXPECT_FALSE(ref);
+}
+
+TEST(LifecycleDestroy, ADestroyedBehaviourTakesNoMoreFrameSteps) {
+  Engine e;
+  GameObject* g = e.createObject("G");
+  static int updates = 0;
+  updates = 0;
+  struct Counter : Behaviour {
+    void update() override { ++updates; }
+  };
+  auto* c = g->addComponent<Counter>();
+  e.frame();
+  EXPECT_EQ(updates, 1);
+  struct Killer : Behaviour {
+    Component* victim = nullptr;
+    void fixedUpdate() override {
+      if (victim) engine().destroy(victim);
+      victim = nullptr;
+    }
+  };
+  e.createObject("K")->addComponent<Killer>()->victim = c;
+  e.frame();  // the killer starts and strikes in this frame's fixed step, before the frame steps
+  e.frame();
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(g->getComponent<Counter>(), nullptr);
+}
+
+}  // namespace

@@ -293,6 +293,18 @@ TEST_F(GlRender, SunlightShadesAndCastsSoftShadows) {
   EXPECT_LT(shadow, lit * 0.7) << "the floor under the tile's shadow is darker";
   EXPECT_GT(edge, shadow + 20) << "the shadow's rim is softer than its middle";
   EXPECT_LT(edge, lit - 20) << "the shadow's rim is softer than open floor";
+  EXPECT_GT(window->renderer().stats().shadowDraws, 0);
+
+  // At rest the shadow map is kept, not redrawn; once the tile moves, its
+  // shadow goes with it.
+  p = shot();
+  EXPECT_EQ(window->renderer().stats().shadowDraws, 0);
+  EXPECT_EQ(p.brightness(static_cast<int>(shadowAt.x), static_cast<int>(shadowAt.y)), shadow);
+  tile->transform()->setPosition(Vec3(-20, 10, 0));
+  p = shot();
+  EXPECT_GT(window->renderer().stats().shadowDraws, 0);
+  EXPECT_NEAR(p.brightness(static_cast<int>(shadowAt.x), static_cast<int>(shadowAt.y)), lit, 6);
+  EXPECT_LT(p.brightness(static_cast<int>(mirrorAt.x), static_cast<int>(mirrorAt.y)), lit * 0.7);
 
   // With no shadows the two spots match, and a floor facing the sun head on
   // is brighter than one lit at 45 degrees.
@@ -307,7 +319,7 @@ TEST_F(GlRender, SceneLoadsFreeTheGpuCopiesOfFreedMeshes) {
   auto kept = square(1);
   e.registerScene("Many", [kept](Engine& en) {
     for (int i = 0; i < 5; ++i) {
-      GameObject* g = en.createObject("q" + std::to_string(i));
+      GameObject* g = en.createObject(std::to_string(i) + " quad");
       g->transform()->setPosition(Vec3(0, 0, 10 + i));
       g->addComponent<MeshRenderer>(square(1), std::make_shared<Material>("m"));
     }

@@ -45,6 +45,40 @@ TEST_F(LevelSelectionTest, Progress57InPart2TicksOneToSevenOpensEightLocksTheRes
   EXPECT_NE(e.find("Flecha"), nullptr);
 }
 
+struct PartRow {
+  int part;
+  const char* title;
+  const char* scene;
+  bool arrow;
+};
+
+TEST_F(LevelSelectionTest, EveryPartShowsItsTitleAndOpensInItsPlayScene) {
+  const PartRow rows[] = {
+      {1, "EASY", "Levely5", true},          {2, "HARD", "Levely5", true},
+      {3, "MASTER", "Levely5", true},        {4, "GENIUS", "Levely5", true},
+      {5, "NUEVOS", "Levely5", true},        {6, "MIX", "Levely5_6x6", false},
+      {7, "MIXnew", "Levely5_6x6", false},   {8, "MANIAC", "Levely5_7x7", false},
+      {9, "BASIC", "Levely5_basic", false},  {10, "POOLS", "Levely5_basic", false},
+      {11, "POOLS 6x6", "Levely5_6x6", false},
+  };
+  for (const PartRow& r : rows) {
+    openPart(r.part);
+    EXPECT_EQ(text("Titulo"), r.title);
+    EXPECT_EQ(e.find("Flecha") != nullptr, r.arrow) << r.part;
+    // Only the first level is open with the default progress.
+    EXPECT_FALSE(shown(1, "Candado")) << r.part;
+    EXPECT_TRUE(shown(2, "Candado")) << r.part;
+    auto* mgr = e.findObjectOfType<UIManagerSelScript>();
+    mgr->botonOpenDown();
+    EXPECT_EQ(e.prefs().getInt("levelMaxP" + std::to_string(r.part), -1), 50 * r.part);
+    mgr->botonRestartDown();
+    EXPECT_EQ(e.prefs().getInt("levelMaxP" + std::to_string(r.part), -1), 50 * (r.part - 1));
+    tap("Nivel1");
+    EXPECT_EQ(e.sceneName(), r.scene) << r.part;
+    EXPECT_EQ(shared::ControladorJuego::nivelActual, 50 * (r.part - 1) + 1);
+  }
+}
+
 TEST_F(LevelSelectionTest, LockedButtonDoesNothingAndPlaysNothing) {
   openPart(1);
   EXPECT_EQ(text("Progreso"), "0");
@@ -128,6 +162,28 @@ TEST_F(LevelSelectionTest, FlicksPageOneAtATimeAndClampAtTheEnds) {
   EXPECT_NEAR(stripX(), -4 * spacing, 1.0f);
   EXPECT_EQ(e.sceneName(), "SelLevel1");
   EXPECT_EQ(clicksPlayed(), 0);
+
+  // A finger does the same: rightwards back to panel 4.
+  auto touch = [&](std::uint64_t f, InputEvent::Type t, const Vec2& p) {
+    InputEvent ev;
+    ev.type = t;
+    ev.finger = 0;
+    ev.position = p;
+    e.inputScript().add(e.time().frameCount + f, ev);
+  };
+  touch(1, InputEvent::Type::TouchDown, left);
+  for (int i = 1; i <= 6; ++i) touch(1 + static_cast<std::uint64_t>(i), InputEvent::Type::TouchMove, left + (right - left) * (i / 6.0f));
+  touch(8, InputEvent::Type::TouchUp, right);
+  frames(8);
+  EXPECT_EQ(UIManagerSelScript::ventana, 4);
+}
+
+TEST_F(LevelSelectionTest, FastNearlyVerticalSwipePagesByTheSignOfItsSideways) {
+  openPart(1);
+  drag(Vec2(300, 200), Vec2(296, 1000), 6);  // a little to the left: the next panel
+  EXPECT_EQ(UIManagerSelScript::ventana, 2);
+  drag(Vec2(300, 1000), Vec2(300, 200), 6);  // straight up counts as rightwards
+  EXPECT_EQ(UIManagerSelScript::ventana, 1);
 }
 
 TEST_F(LevelSelectionTest, SlowSwipeSettlesBackAndAPausedDragStaysWhereItWasLeft) {

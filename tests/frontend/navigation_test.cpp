@@ -138,6 +138,25 @@ TEST_F(NavigationTest, EnterPlaysFromTheCoverAndTabMovesTheFocus) {
   EXPECT_EQ(shared::UIManagerSelScript0::parte, 1);
 }
 
+TEST_F(NavigationTest, LayoutFollowsTheScreenWhenItTurns) {
+  open("Portada");
+  EXPECT_NE(e.find("Adorno"), nullptr);  // room for the pieces in the sky of an upright phone
+  e.setScreenSize(1280, 720);
+  frames(1);
+  EXPECT_EQ(e.find("Adorno"), nullptr);
+  // Part selection goes from two columns to four; every button stays on screen.
+  open("SelLevel0");
+  const Vec2 a = centre(face("Parte1")), b = centre(face("Parte4"));
+  EXPECT_FLOAT_EQ(a.y, b.y);
+  e.setScreenSize(720, 1280);
+  frames(1);
+  EXPECT_LT(centre(face("Parte4")).y, centre(face("Parte1")).y);
+  for (int p = 1; p <= 11; ++p) {
+    const Vec2 c = centre(face("Parte" + std::to_string(p)));
+    EXPECT_TRUE(c.x > 0 && c.x < 720 && c.y > 0 && c.y < 1280) << p;
+  }
+}
+
 TEST_F(NavigationTest, DesignerPlaceholdersLoadAndLeadBack) {
   shared::UIManagerSelScript0::parte = 1;
   for (const char* scene : {"Levelz5", "Levely5z"}) {

@@ -38,6 +38,7 @@ TEST_F(PartSelectionTest, DesignSwitchFollowsItsStateTable) {
       {{1, 1, 2, 3, 4, 4, 4}, 4, 1},     // and on
       {{1, 1, 2, 3, 4, 2, 3, 4}, 4, 0},  // state 4 keeps through 2 and 3
       {{1, 1, 2, 3, 4, 1}, 1, 1},        // leaving state 4 keeps the mode
+      {{1, 1, 2, 3, 4, 1, 1, 2, 3, 4}, 4, 0},  // the shown design panel leaves the switches free
   };
   for (const SwitchCase& c : cases) {
     open("SelLevel0");

@@ -231,3 +231,78 @@ TEST_F(Falls, ARestartWhileTargetsAreFullNeverDrivesTheCountBelowZero) {
 
 }  // namespace
 }  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+TEST_F(Falls, APieceMovedBesideAFallTurnsItIntoAWayOutWithAThreeSecondEndPlane) {
+  put("BloqueFijo", -40, 0, 0);
+  put("Hierba1_3Azul", -40, 0, 1);
+  put("BloqueFijo", -20, 0, 0);
+  put("CanalRecto13", -20, 0, 1);
+  put("BloqueFijo", 0, 0, 0);
+  open();
+  seconds(2);
+  auto* casc = child(piece(-20, 0, 1), "Cascada3")->getComponent<CascadaTest>();
+  ASSERT_EQ(casc->altura, 1);
+  ASSERT_TRUE(casc->cascada);
+  // A cross arrives beside the channel, at its level, open toward it.
+  e().instantiate("CanalCruz", Vec3(0, geometry::rootY(1), 0));
+  frames(2);
+  EXPECT_EQ(casc->altura, 0);
+  EXPECT_FALSE(casc->cascada) << "the fall is removed";
+  EXPECT_TRUE(casc->Agua2) << "junction marker at the open way out";
+  EXPECT_TRUE(casc->planoFin->activeSelf()) << "the end plane flashes";
+  seconds(2.9f);
+  EXPECT_TRUE(casc->planoFin->activeSelf());
+  seconds(0.2f);
+  EXPECT_FALSE(casc->planoFin->activeSelf());
+  EXPECT_TRUE(casc->plano->activeSelf());
+  EXPECT_FALSE(casc->planoCurvo->activeSelf());
+}
+
+TEST_F(Falls, WaterLeavingBeforeEsperaOpensNothingAndShowsNoFullWater) {
+  put("CuFuenteT3Col1", 0, 0);
+  open();
+  frames(2);
+  engine::GameObject* t = piece(0, 0);
+  auto* w = content::kit::waterObject(e(), "w", nullptr, t->transform()->position() + Vec3(-8, 0, 0), 1.0f);
+  w->setActive(true);
+  frames(1);
+  ASSERT_EQ(hayOrigen(t), 1);
+  EXPECT_EQ(CJ::numFuentes, 1);
+  seconds(0.2f);
+  w->setActive(false);
+  seconds(1.5f);
+  auto* in = inlet<FuenteTest3>(t, 1);
+  EXPECT_EQ(hayOrigen(t), 0);
+  EXPECT_FALSE(in->Agua4) << "no full water";
+  EXPECT_FALSE(in->Agua7) << "the jet went with the water";
+  for (int k : {2, 3, 4}) EXPECT_FALSE(in->esfActivada[k]) << "outlet " << k;
+  EXPECT_EQ(CJ::numFuentes, 0);
+}
+
+TEST_F(Falls, AtTheCentreOnlyTheFirstWaterLeavingEmptiesThePiece) {
+  put("CanalCentro3", 0, 0);
+  open();
+  frames(2);
+  engine::GameObject* p = piece(0, 0);
+  const Vec3 c = p->transform()->position();
+  auto* first = content::kit::waterObject(e(), "first", nullptr, c, 1.0f);
+  first->setActive(true);
+  frames(1);
+  auto* second = content::kit::waterObject(e(), "second", nullptr, c + Vec3(0.5f, 0, 0), 1.0f);
+  second->setActive(true);
+  frames(1);
+  auto* in = inlet<FuenteTest1>(p, 5);
+  EXPECT_EQ(in->numOrigen5, 2);
+  second->transform()->setPosition(c + Vec3(0, 40, 0));
+  frames(2);
+  EXPECT_EQ(hayOrigen(p), 5) << "the second leaving keeps the source";
+  first->transform()->setPosition(c + Vec3(0, 40, 0));
+  frames(1);
+  EXPECT_EQ(hayOrigen(p), 0);
+}
+
+}  // namespace
+}  // namespace fontanal::testing

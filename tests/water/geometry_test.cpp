@@ -113,3 +113,25 @@ TEST(GeometryValues, MasksAndLevelsAgree) {
 
 }  // namespace
 }  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+TEST_F(Geometry, NeighboursInletsNeverTouchEachOther) {
+  put("CanalCruz", 0, 0);
+  put("CanalCruz", 20, 0);
+  put("CanalCruz", 0, 20);
+  open();
+  frames(2);
+  for (auto [x, z] : {std::pair{0.f, 0.f}, {20.f, 0.f}, {0.f, 20.f}})
+    for (int k = 1; k <= 4; ++k) {  // a cross has no centre inlet
+      engine::GameObject* in = child(piece(x, z), "origen" + std::to_string(k));
+      ASSERT_NE(in, nullptr);
+      auto* c = in->getComponent<engine::SphereCollider>();
+      const auto hits = e().overlapSphere(c->worldCenter(), c->radius(), layers::bit(layers::kIgnoreRaycast));
+      ASSERT_EQ(hits.size(), 1u) << "inlet " << k << " of " << x << "," << z << " touches another inlet";
+    }
+}
+
+}  // namespace
+}  // namespace fontanal::testing

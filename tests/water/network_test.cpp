@@ -1,6 +1,10 @@
 // Scenario tests of the water network on tiny boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/shared/ui_manager_script.h"
+#include "engine/audio/null_audio_device.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/agua_control.h"
 #include "water/fuente_cubeta_b.h"
@@ -22,7 +26,15 @@ TEST_F(Network, FountainFeedsAChannelIntoAPoolOfItsColourAndTheLevelCompletes) {
   EXPECT_EQ(CJ::requiredFuentes, 1);
   EXPECT_EQ(hayOrigen(piece(0, 0)), 1) << "the channel takes the fountain's water at its side 1";
   EXPECT_EQ(hayOrigen(piece(20, 0)), 0) << "outlets stay closed during espera";
+  shared::UIManagerScript::sonidoFuen = 1;
+  auto& device = dynamic_cast<engine::audio::NullAudioDevice&>(e().audioDevice());
+  auto plays = [&] {
+    return std::count_if(device.events().begin(), device.events().end(),
+                         [](const auto& ev) { return ev.kind == engine::audio::NullAudioDevice::Event::Play; });
+  };
+  const auto playsBefore = plays();
   seconds(1.2f);
+  EXPECT_GT(plays(), playsBefore) << "the pool sounds as it fills";
   EXPECT_EQ(hayOrigen(piece(20, 0)), 1);
   EXPECT_EQ(body(piece(20, 0))->hayColor, "color1");
   EXPECT_EQ(CJ::numFuentes, 1);

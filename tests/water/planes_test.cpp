@@ -4,6 +4,7 @@
 #include "content/templates/templates.h"
 #include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "water/agua_control.h"
 #include "water/aguas_control.h"
 #include "water/fuente_test1.h"
 #include "water/scroll_test1.h"
@@ -20,6 +21,8 @@ struct PlaneRig {
   PlaneRig() {
     content::registerTemplates(e);
     control = e.instantiate("fx.AguaControlPlano");
+    // No piece wires this control: keep it from removing the inlets it was not given.
+    control->getComponent<AguaControl>()->setEnabled(false);
   }
   FuenteTest1* inlet(int k) {
     return control->transform()->findDeep("origen" + std::to_string(k))->gameObject()->getComponent<FuenteTest1>();

@@ -279,3 +279,20 @@ TEST_F(Bodies, TheColourRuleOfColouredInlets) {
 
 }  // namespace
 }  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+TEST(StoneFountain, ItsWaterControlRemovesOnlyTheInletsItLacks) {
+  engine::Engine e;
+  content::registerTemplates(e);
+  GameObject* g = e.instantiate("fx.AguaControlPFuente");
+  auto* w = g->getComponent<WaterWiring>();
+  w->ori = {false, true, false, true, false, false, false};
+  e.runFrames(1);
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_EQ(g->transform()->find("origen" + std::to_string(k)) != nullptr, k == 1 || k == 3) << k;
+}
+
+}  // namespace
+}  // namespace fontanal::testing

@@ -127,7 +127,7 @@ ButtonParts makeButton(Engine& e, GameObject* parent, const std::string& name, c
 
 GameObject* makeHiddenButton(Engine& e, GameObject* parent, const std::string& name, const Vec2& anchor,
                              const Vec2& position, Behaviour* target, const std::string& op) {
-  GameObject* go = makeNode(e, parent, name, anchor, position, Vec2(96, 96));
+  GameObject* go = makeNode(e, parent, name, anchor, position, Vec2(84, 84));
   addImage(go, Vec4(1, 1, 1, 0));
   auto* b = go->addComponent<ui::Button>();
   b->navigable = false;

@@ -22,7 +22,8 @@ void FallingWaterAnimation::update() {
   if (t < 1.0f) return;
   done_ = true;
   for (auto& c : gameObject()->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->callOperation(evento);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->operations() && b->operations()->find(evento))
+      b->callOperation(evento);
 }
 
 }  // namespace fontanal::content

@@ -120,7 +120,11 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
             } else {
               mesh = MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true);
             }
-            GameObject* b = body(e, root, mesh, {Palette::earth(), Palette::grass()}, true, turn);
+            // Channel meshes are one submesh: grass; blocks carry earth sides under a grass top.
+            const bool grooved = kind == Channel::Straight || kind == Channel::Curve;
+            GameObject* b = body(e, root, mesh,
+                                 grooved ? std::vector{Palette::grass()} : std::vector{Palette::earth(), Palette::grass()},
+                                 true, turn);
             std::array<bool, 5> open = s;
             walls(e, root, open);
             auto* c = root->addComponent<ControlPieza>();
@@ -290,10 +294,9 @@ std::vector<Entry> catalogue() {
         out.push_back(fountain("Hierba" + std::to_string(n) + "_" + d + kColourName[c], "Hierba", d, c));
         out.push_back(fountain("Tierra" + std::to_string(n) + "_" + d + kColourName[c], "Tierra", d, c));
       }
-    for (const auto& d : sides[1]) {
-      out.push_back(fountain("Bloque1_" + d + kColourName[c], "Bloque", d, c));
-      out.push_back(fountain("LadrilloFuente_" + d + kColourName[c], "Ladrillo", d, c));
-    }
+    for (int n = 1; n <= 4; ++n)
+      for (const auto& d : sides[n]) out.push_back(fountain("Bloque" + std::to_string(n) + "_" + d + kColourName[c], "Bloque", d, c));
+    for (const auto& d : sides[1]) out.push_back(fountain("LadrilloFuente_" + d + kColourName[c], "Ladrillo", d, c));
     // Coloured targets and pools (their colour also comes from "Col" + c in the name).
     for (int t = 2; t <= 6; ++t) out.push_back(target("CuFuenteT" + std::to_string(t) + "Col" + std::to_string(c), t, c));
     out.push_back(pool("CubFuenteG1Col" + std::to_string(c), 1, c, "1234"));
@@ -316,6 +319,14 @@ std::vector<Entry> catalogue() {
   for (const char* n : {"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo"}) out.push_back(block(n));
   for (int k = 1; k <= 4; ++k) out.push_back(sideBrick("LadrilloLateral" + std::to_string(k)));
   out.push_back(stoneFountain("PiedraFuente5", "1234"));
+  // A plain stone fountain to stand on: no configuration, no water.
+  out.push_back({"PiedraFuente7", [](Engine& e) {
+                   GameObject* root = pieceRoot(e, "PiedraFuente7");
+                   body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, false);
+                   shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
+                   walls(e, root, {});
+                   return root;
+                 }});
   return out;
 }
 

@@ -43,8 +43,6 @@ GameObject* fall(Engine& en, const std::string& name, int c, float top, float bo
 
 void registerWaterVisuals(Engine& e) {
   for (int c = 1; c <= 4; ++c) {
-    auto water = Palette::water(c);
-    auto foam = Palette::foam(c);
     // Inflow at a side inlet: placed at (0, 1.22, 0), turned so -x is the inlet's side.
     visual(e, fx("Entrada", c), [c](Engine& en) {
       GameObject* r = group(en, fx("Entrada", c), nullptr);
@@ -134,8 +132,6 @@ void registerWaterVisuals(Engine& e) {
       shape(en, "chorro", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, 0.3f, 0), Vec3(0.05f, 0.6f, 0.05f));
       return r;
     });
-    (void)water;
-    (void)foam;
   }
   // The centre junction: foam over a centre inlet that two waters feed.
   visual(e, "fx.UnionEsfera", [](Engine& en) {

@@ -81,9 +81,15 @@ float visibility() {
   // pixel so a wide disc gives a fine grain rather than bands: soft edges.
   float a = 6.2831853 * fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
   mat2 turn = mat2(cos(a), sin(a), -sin(a), cos(a));
+  // Four taps round the rim first: where they agree the point is well inside
+  // light or shadow and the rest would change nothing.
+  vec2 r = uShadowTexel * uShadowRadius;
+  float z = p.z - 0.0008;
   float sum = 0.0;
+  for (int i = 0; i < 4; ++i) sum += texture(uShadow, vec3(p.xy + turn * kDisk[i * 3] * r, z));
+  if (sum < 0.001 || sum > 3.999) return sum * 0.25;
   for (int i = 0; i < 12; ++i)
-    sum += texture(uShadow, vec3(p.xy + turn * kDisk[i] * uShadowTexel * uShadowRadius, p.z - 0.0008));
+    if (i % 3 != 0) sum += texture(uShadow, vec3(p.xy + turn * kDisk[i] * r, z));
   return sum / 12.0;
 }
 

@@ -24,6 +24,7 @@ bool mapKey(SDL_Keycode k, Key& out) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out = Key::Enter; return true;
     case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_TAB: out = Key::Tab; return true;
     case SDLK_F11: out = Key::F11; return true;
     default: return false;
   }
@@ -37,11 +38,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s
   if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     why = std::string("SDL video: ") + SDL_GetError();
-    if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    if (forceOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return nullptr;
   }
   p->ownsSdl_ = true;
-  if (forceOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+  if (forceOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,0 +1,131 @@
+#include "board/move_bloque_design.h"
+
+#include <algorithm>
+
+#include "board/carry_probe.h"
+#include "board/move_bloque.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+
+namespace fontanal {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kLift = 35.0f;
+constexpr float kDropAbove = 4.2f;
+constexpr int kMaxClimb = 3;
+constexpr float kMinHit = -40.0f, kMaxHitZ = 120.0f;
+constexpr float kMinTarget = -20.0f, kMaxTarget = 100.0f;
+// Where the press puts the piece relative to the first hit point.
+const Vec3 kPressOffset(-10, 16, -10);
+
+void place(const Ref<GameObject>& g, const Vec3& p) {
+  if (GameObject* o = g.get()) o->transform()->setPosition(p);
+}
+
+}  // namespace
+
+MoveBloqueDesign::MoveBloqueDesign() : mascara(MoveBloque::boardMask()) {}
+
+GameObject* MoveBloqueDesign::pieza() const {
+  GameObject* h = getTarget.get();
+  if (!h || !h->transform()->parent()) return nullptr;
+  return h->transform()->parent()->gameObject();
+}
+
+void MoveBloqueDesign::update() {
+  if (isMouseDragging && (!pieza() || pieza()->destroyRequested())) {
+    getTarget.reset();
+    isMouseDragging = faseA = false;
+  }
+  const Input& in = engine().input();
+  if (in.pointerPressed()) grab();
+  if (in.pointerReleased()) release();
+  if (isMouseDragging) carry();
+}
+
+bool MoveBloqueDesign::carryRay(RaycastHit& out) const {
+  Camera* cam = engine().mainCamera();
+  if (!cam) return false;
+  const Ray r = cam->screenPointToRay(engine().input().pointerPosition() + Vec2(varx, vary));
+  GameObject* root = pieza();
+  const CarryProbe probe{&engine(), root ? root->transform() : nullptr};
+  auto hit = probe.ray(r.origin, r.direction, 1e9f);
+  if (!hit) return false;
+  out = *hit;
+  return true;
+}
+
+void MoveBloqueDesign::grab() {
+  getTarget.reset();
+  Camera* cam = engine().mainCamera();
+  if (!cam) return;
+  const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
+  auto hit = engine().raycast(r.origin, r.direction);
+  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
+  GameObject* handle = hit->gameObject();
+  if (!handle->transform()->parent()) return;
+  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
+  place(esferita, probe);
+  if (engine().checkSphere(probe, sphereRadius, mascara)) return;
+  handle->setLayer(layers::kIgnoreRaycast);
+  getTarget = handle;
+  faseA = true;
+  isMouseDragging = true;
+  RaycastHit h;
+  if (carryRay(h) && h.gameObject()->compareTag("Map")) {
+    place(esferaGuia, h.point);
+    pieza()->transform()->setPosition(h.point + kPressOffset);
+  }
+}
+
+void MoveBloqueDesign::release() {
+  isMouseDragging = false;
+  faseA = false;
+  GameObject* h = getTarget.get();
+  if (!h) return;
+  h->setLayer(layers::kBloque);
+  if (GameObject* root = pieza(); root && planoGuia)
+    root->transform()->setPosition(planoGuia->transform()->position() + Vec3(0, kDropAbove, 0));
+}
+
+void MoveBloqueDesign::carry() {
+  GameObject* root = pieza();
+  if (!root) return;
+  Transform* rt = root->transform();
+  RaycastHit hit;
+  if (!carryRay(hit) || !hit.gameObject()->compareTag("Map")) {
+    rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
+    return;
+  }
+  GameObject* surface = hit.gameObject();
+  place(esferaGuia, hit.point);
+  target1 = surface;
+  hity = hit.point.y;
+  hitx = std::max(hit.point.x, kMinHit);
+  hitz = std::min(std::max(hit.point.z, kMinHit), kMaxHitZ);
+  const Vec3 s = surface->transform()->position();
+  variax = std::clamp(s.x, kMinTarget, kMaxTarget);
+  variay = s.y;
+  variaz = std::clamp(s.z, kMinTarget, kMaxTarget);
+  const CarryProbe probe{&engine(), rt};
+  for (int i = 0; i < kMaxClimb; ++i) {
+    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascara)) break;
+    variay += arribay;
+  }
+  const Vec3 target(variax, variay, variaz);
+  place(planoGuia, target);
+  if (faseA) {
+    rt->setPosition(target + Vec3(0, kLift, 0));
+    orix = variax - hit.point.x;
+    oriy = variay - hit.point.y + kLift;
+    oriz = variaz - hit.point.z;
+    faseA = false;
+    return;
+  }
+  rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
+}
+
+}  // namespace fontanal

@@ -1,0 +1,176 @@
+#include "board/move_bloque_design2.h"
+
+#include <algorithm>
+
+#include "board/carry_probe.h"
+#include "board/move_bloque.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+
+namespace fontanal {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kLift = 35.0f;       // first carry frame: this far above the target level
+constexpr float kDropAbove = 4.2f;   // the drop point over a guide plane
+constexpr int kMaxClimb = 3;
+constexpr float kMaxTargetXZ = 100.0f;
+constexpr float kMaxHitZ = 120.0f;
+constexpr int kWaterOnAfter = 15;    // glide frames before water detection returns
+constexpr int kSnapAfter = 30;       // glide frames before the snap
+
+void place(const Ref<GameObject>& g, const Vec3& p) {
+  if (GameObject* o = g.get()) o->transform()->setPosition(p);
+}
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+
+}  // namespace
+
+void MoveBloqueDesign2::resetStatics() { setBoardBounds(5); }
+
+void MoveBloqueDesign2::setBoardBounds(int cells) {
+  // The hit point may run one cell past the board's first cell; targets stop at it.
+  const float first = cells == 7 ? -60.0f : cells == 6 ? -40.0f : -20.0f;
+  minX = minZ = first - 20.0f;
+  minX2 = minZ2 = first;
+}
+
+MoveBloqueDesign2::MoveBloqueDesign2()
+    : mascara(MoveBloque::boardMask()), mascaraSuelo(MoveBloque::boardMask()),
+      mascaraSuelo1(layers::bit(layers::kSuelo1)) {}
+
+GameObject* MoveBloqueDesign2::pieza() const {
+  GameObject* h = getTarget.get();
+  if (!h || !h->transform()->parent()) return nullptr;
+  return h->transform()->parent()->gameObject();
+}
+
+void MoveBloqueDesign2::update() {
+  // A piece deleted while carried or gliding ends the move, so the next press
+  // is not ignored for ever.
+  if ((isMouseDragging || fijarPieza) && (!pieza() || pieza()->destroyRequested())) {
+    getTarget.reset();
+    isMouseDragging = faseA = fijarPieza = false;
+    if (GameObject* p = planoGuia1.get()) p->setActive(false);
+  }
+  if (!fijarPieza) {
+    const Input& in = engine().input();
+    if (in.pointerPressed()) grab();
+    if (in.pointerReleased()) release();
+  }
+  if (fijarPieza) glide();
+  if (isMouseDragging) carry();
+}
+
+void MoveBloqueDesign2::grab() {
+  contadorFijar = 0;
+  getTarget.reset();
+  Camera* cam = engine().mainCamera();
+  if (!cam) return;
+  const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
+  auto hit = engine().raycast(r.origin, r.direction);
+  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
+  GameObject* handle = hit->gameObject();
+  Transform* rootT = handle->transform()->parent();
+  if (!rootT) return;
+  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
+  place(esferita, probe);
+  if (engine().checkSphere(probe, sphereRadius, mascara)) return;  // something stands on it
+
+  handle->setLayer(layers::kIgnoreRaycast);
+  getTarget = handle;
+  place(planoGuia, rootT->position() - Vec3(0, kDropAbove, 0));
+  faseA = true;
+  isMouseDragging = true;
+  MoveBloque::setWaterDetection(rootT->gameObject(), false);
+}
+
+void MoveBloqueDesign2::release() {
+  isMouseDragging = false;
+  faseA = false;
+  if (GameObject* p = planoGuia1.get()) p->setActive(false);
+  GameObject* h = getTarget.get();
+  if (!h) return;
+  h->setLayer(layers::kBloque);
+  const Vec3 plane = planoGuia ? planoGuia->transform()->position()
+                               : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
+  puntoFinal = plane + Vec3(0, kDropAbove, 0);
+  fijarPieza = true;
+}
+
+void MoveBloqueDesign2::carry() {
+  GameObject* root = pieza();
+  Camera* cam = engine().mainCamera();
+  if (!root || !cam) return;
+  Transform* rt = root->transform();
+  const float dt = engine().time().deltaTime;
+  const Ray r = cam->screenPointToRay(engine().input().pointerPosition() + Vec2(varx, vary));
+  const CarryProbe probe{&engine(), rt};
+  auto hit = probe.ray(r.origin, r.direction, 1e9f);
+  if (!hit || !hit->gameObject()->compareTag("Map")) {
+    rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
+    return;
+  }
+  GameObject* surface = hit->gameObject();
+  place(esferaGuia, hit->point);
+  target1 = surface;
+  hity = hit->point.y;
+  hitx = std::max(hit->point.x, minX);
+  hitz = std::min(std::max(hit->point.z, minZ), kMaxHitZ);
+
+  const Vec3 s = surface->transform()->position();
+  variax = std::clamp(s.x, minX2, std::max(minX2, kMaxTargetXZ));
+  variay = s.y;
+  variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
+  for (int i = 0; i < kMaxClimb; ++i) {
+    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
+    variay += arribay;
+  }
+  checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
+
+  const Vec3 target(variax, variay, variaz);
+  const bool hitForbidden = surface->layer() == layers::kSuelo1;
+  planoG = !hitForbidden && !checkSuelo1;
+  if (planoG) {
+    place(planoGuia, target);
+    if (GameObject* p = planoGuia1.get()) p->setActive(false);
+  } else if (GameObject* p = planoGuia1.get()) {
+    p->transform()->setPosition(target);
+    p->setActive(true);
+  }
+
+  if (faseA) {
+    const Vec3 under = planoGuia ? planoGuia->transform()->position() : target;
+    rt->setPosition(lerp(rt->position(), under + Vec3(0, kLift, 0), smoothSpeed1 * dt));
+    // The offset comes from the plane that stands where the piece would go.
+    const Ref<GameObject>& from = hitForbidden && planoGuia1 ? planoGuia1 : planoGuia;
+    const Vec3 plane = from ? from->transform()->position() : target;
+    orix = plane.x - hit->point.x;
+    oriy = plane.y - hit->point.y + kLift;
+    oriz = plane.z - hit->point.z;
+    faseA = false;
+    return;
+  }
+  rt->setPosition(lerp(rt->position(), Vec3(hitx + orix, hity + oriy, hitz + oriz), smoothSpeed1 * dt));
+}
+
+void MoveBloqueDesign2::glide() {
+  GameObject* root = pieza();
+  if (!root) {
+    fijarPieza = false;
+    return;
+  }
+  Transform* rt = root->transform();
+  rt->setPosition(lerp(rt->position(), puntoFinal, smoothSpeed * engine().time().deltaTime));
+  ++contadorFijar;
+  if (contadorFijar > kWaterOnAfter) MoveBloque::setWaterDetection(root, true);
+  if (contadorFijar > kSnapAfter) {
+    rt->setPosition(puntoFinal);
+    fijarPieza = false;
+  }
+}
+
+}  // namespace fontanal

@@ -1,0 +1,436 @@
+#include "content/designer_scenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "board/board_rig.h"
+#include "board/move_bloque_design2.h"
+#include "content/menus/menu_look.h"
+#include "content/procedural/texture_builder.h"
+#include "content/templates/template_kit.h"
+#include "core/controlador_juego.h"
+#include "core/geometry.h"
+#include "core/shared/ui_manager_sel_script.h"
+#include "designer/rotate_camera4.h"
+#include "designer/save_load_manager_design.h"
+#include "designer/ui_manager_script_design.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace fontanal::content {
+
+using namespace engine;
+using menus::addImage;
+using menus::makeNode;
+
+namespace {
+
+bool has(const std::string& s, const char* p) { return s.find(p) != std::string::npos; }
+bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// ---------------------------------------------------------------- palette
+
+// Which panel a template belongs to: the first rule that takes its name.
+// Rules run in this order (specific before general); the last panel
+// (plain pieces) takes whatever no rule claims, so every template is placed.
+struct PanelRule {
+  int panel;
+  std::function<bool(const std::string&)> takes;
+};
+
+const char* const kTitles[UIManagerScriptDesign::kNumPanels] = {
+    "Side bricks",       "Brick fountains",    "Channels",         "Grass fountains",   "Block fountains",
+    "Earth fountains",   "Grass blocks",       "Stone blocks",     "Earth/brick blocks", "Stone basins",
+    "Targets, any col.", "Coloured targets",   "Pools high (G1)",  "Pools low (G2)",    "Pools 2-way (B1)",
+    "Pools B2",          "Pools B3",           "3-colour basins",  "Pools GB/GC",       "Pools F",
+    "Col. pieces G",     "Col. pieces H",      "Other pools"};
+
+const std::vector<PanelRule>& panelRules() {
+  static const std::vector<PanelRule> rules = {
+      {0, [](const std::string& n) { return has(n, "LadrilloLat"); }},
+      {1, [](const std::string& n) { return has(n, "LadrilloFuente"); }},
+      {7, [](const std::string& n) { return has(n, "PiedraFuente7") || has(n, "BloquePilars"); }},
+      {9, [](const std::string& n) { return has(n, "PiedraFuente"); }},
+      {8, [](const std::string& n) { return has(n, "BloqueTierraFijo") || has(n, "BloqueHFijo"); }},
+      {6, [](const std::string& n) { return has(n, "BloqueCanal") || has(n, "BloqueFijo"); }},
+      {3, [](const std::string& n) { return starts(n, "Hierba"); }},
+      {5, [](const std::string& n) { return starts(n, "Tierra"); }},
+      {4, [](const std::string& n) { return n.size() > 6 && starts(n, "Bloque") && n[6] >= '1' && n[6] <= '9'; }},
+      {12, [](const std::string& n) { return has(n, "CubFuenteG1"); }},
+      {13, [](const std::string& n) { return has(n, "CubFuenteG2"); }},
+      {14, [](const std::string& n) { return has(n, "CubFuenteB1"); }},
+      {15, [](const std::string& n) { return has(n, "CubFuenteB2"); }},
+      {16, [](const std::string& n) { return has(n, "CubFuenteB3"); }},
+      {17, [](const std::string& n) { return has(n, "CubaFuente"); }},
+      {18, [](const std::string& n) { return has(n, "CubFuenteGB") || has(n, "CubFuenteGC"); }},
+      {19, [](const std::string& n) { return has(n, "CubFuenteF"); }},
+      {20, [](const std::string& n) { return has(n, "CuFuenteG"); }},
+      {21, [](const std::string& n) { return has(n, "CuFuenteH"); }},
+      {11, [](const std::string& n) { return has(n, "CuFuente") && has(n, "Col"); }},
+      {10, [](const std::string& n) { return has(n, "CuFuente"); }},
+      {22, [](const std::string& n) { return has(n, "Cub") || has(n, "CuF"); }},
+  };
+  return rules;
+}
+
+int panelOf(const std::string& name) {
+  for (const PanelRule& r : panelRules())
+    if (r.takes(name)) return r.panel;
+  return 2;
+}
+
+// The designer's colour suffixes ("" excepted), longest first so "Ro" never
+// hides a longer one.
+const char* const kSuffixes[] = {"Verde", "Azul", "Ama", "Nar", "RR", "Ma", "Ro", "Z"};
+
+}  // namespace
+
+std::vector<std::string> pieceTemplateNames(const Engine& e) {
+  std::vector<std::string> out;
+  for (const std::string& n : e.templateNames())
+    if (!starts(n, "fx.")) out.push_back(n);
+  return out;
+}
+
+std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names) {
+  std::vector<PalettePanel> panels(UIManagerScriptDesign::kNumPanels);
+  for (int i = 0; i < UIManagerScriptDesign::kNumPanels; ++i) {
+    panels[static_cast<std::size_t>(i)].handler = UIManagerScriptDesign::kPanels[static_cast<std::size_t>(i)];
+    panels[static_cast<std::size_t>(i)].title = kTitles[i];
+  }
+  // Shapes seen with a colour suffix: one button takes the selected colour.
+  std::map<std::string, bool> colouredBase;
+  for (const std::string& n : names) {
+    PalettePanel& p = panels[static_cast<std::size_t>(panelOf(n))];
+    const bool pool = has(n, "Cub") || has(n, "CuF");
+    if (pool) {
+      // The selected colour becomes the pool's mark ("Col" + 1..4).
+      p.buttons.push_back({n, "IncluirPiezaColor2", n});
+      continue;
+    }
+    std::string base;
+    for (const char* s : kSuffixes) {
+      const std::string suf(s);
+      if (n.size() > suf.size() && n.compare(n.size() - suf.size(), suf.size(), suf) == 0) {
+        base = n.substr(0, n.size() - suf.size());
+        break;
+      }
+    }
+    if (!base.empty()) {
+      if (!colouredBase[base]) p.buttons.push_back({base + " *", "IncluirPiezaColor", base});
+      colouredBase[base] = true;
+      continue;
+    }
+    p.buttons.push_back({n, "IncluirPieza", n});
+  }
+  return panels;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- look
+
+const Vec4 kInk(0.09f, 0.20f, 0.35f, 1);
+const Vec4 kBar(0.06f, 0.16f, 0.30f, 0.82f);
+const Vec4 kTab(0.85f, 0.92f, 1.0f, 1);
+
+std::shared_ptr<Material> flat(const std::string& name, const Vec4& colour, std::shared_ptr<Texture> tex = nullptr,
+                               const Vec2& tiles = Vec2(1)) {
+  auto m = std::make_shared<Material>(name, colour, std::move(tex));
+  m->mainTextureScale = tiles;
+  return m;
+}
+std::shared_ptr<Material> glow(const char* name, const Vec4& c) {
+  auto m = std::make_shared<Material>(name, c);
+  m->transparent = c.a < 1;
+  m->unlit = true;
+  m->doubleSided = true;
+  return m;
+}
+
+ui::Text* text(Engine& e, GameObject* parent, const std::string& s, float size, const Vec4& colour, bool bold = false,
+               ui::TextAlign align = ui::TextAlign::MiddleCenter) {
+  GameObject* go = menus::makeFill(e, parent, "Texto");
+  auto* t = go->addComponent<ui::Text>();
+  t->text = s;
+  t->fontSize = size;
+  t->color = colour;
+  t->bold = bold;
+  t->alignment = align;
+  return t;
+}
+
+// A flat button whose face the designer paints blue or white; dark caption.
+GameObject* button(Engine& e, GameObject* parent, const std::string& name, const std::string& caption,
+                   const Vec2& anchor, const Vec2& pos, const Vec2& size, Behaviour* target, const std::string& op,
+                   const OpArg& arg = {}, const Vec4& face = Vec4(1), float font = 15) {
+  GameObject* go = makeNode(e, parent, name, anchor, pos, size);
+  auto* img = addImage(go, face, 6);
+  auto* b = go->addComponent<ui::Button>();
+  b->targetGraphic = img;
+  b->onClick.add(target, op, arg);
+  // Long names shrink to fit their button.
+  const float fit = size.x * 1.75f / std::max<float>(1.0f, static_cast<float>(caption.size()));
+  text(e, go, caption, std::min(font, fit), kInk, true);
+  return go;
+}
+
+// ---------------------------------------------------------------- 3D
+
+GameObject* marker(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                   const Vec3& scale, float lift) {
+  GameObject* g = e.createObject(name);
+  g->setLayer(layers::kIgnoreRaycast);
+  g->transform()->setPosition(Vec3(0, -1000, 0));
+  GameObject* look = e.createObject("forma", g->transform());
+  look->setLayer(layers::kIgnoreRaycast);
+  look->transform()->setLocalPosition(Vec3(0, lift, 0));
+  look->transform()->setLocalScale(scale);
+  look->addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+  return g;
+}
+
+// One board floor: its cells' drop surfaces and tiles; hidden with the floor.
+GameObject* floorOf(Engine& e, int cells) {
+  using namespace geometry;
+  const float first = kLastCell - kCell * static_cast<float>(cells - 1);
+  GameObject* root = e.createObject("suelo" + std::to_string(cells) + "x" + std::to_string(cells));
+  const auto tex = TextureBuilder::grass();
+  const auto a = flat("celda", Vec4(1.0f), tex);
+  const auto b = flat("celda2", Vec4(0.86f, 0.95f, 0.8f, 1), tex);
+  for (int i = 0; i < cells; ++i)
+    for (int k = 0; k < cells; ++k) {
+      const float x = first + kCell * static_cast<float>(i), z = first + kCell * static_cast<float>(k);
+      GameObject* c = e.createObject("Celda_" + std::to_string(i) + "_" + std::to_string(k), root->transform());
+      c->setTag("Map");
+      c->transform()->setPosition(Vec3(x, kCellSurfaceY, z));
+      c->addComponent<BoxCollider>()->setSize(Vec3(kCell, 0.6f, kCell));
+      GameObject* tile = e.createObject("Loseta", root->transform());
+      tile->setLayer(layers::kIgnoreRaycast);
+      tile->addComponent<MeshRenderer>(kit::unitBox(), (i + k) % 2 ? b : a);
+      tile->transform()->setPosition(Vec3(x, kCellSurfaceY - 0.05f, z));
+      tile->transform()->setLocalScale(Vec3(kCell - 0.6f, 0.5f, kCell - 0.6f));
+    }
+  return root;
+}
+
+struct World {
+  MoveBloqueDesign2* drag = nullptr;
+  RotateCamera4* turner = nullptr;
+  std::array<GameObject*, 3> floors{};
+};
+
+World buildWorld(Engine& e) {
+  using namespace geometry;
+  World w;
+  // The camera rig turns about the middle of the largest board, so every
+  // floor stays in view.
+  const float mid = (kFirstCell7 + kLastCell) * 0.5f;
+  GameObject* pivot = e.createObject("PivoteCamara");
+  pivot->transform()->setPosition(Vec3(mid, 0, mid));
+  w.turner = pivot->addComponent<RotateCamera4>();
+  w.turner->speed = 7;  // a quarter turn in about half a second
+  GameObject* camObj = e.createObject("Main Camera", pivot->transform());
+  camObj->setTag("MainCamera");
+  auto* cam = camObj->addComponent<Camera>();
+  cam->backgroundColor = Vec4(0.58f, 0.80f, 0.97f, 1.0f);
+  const float aspect = static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+  // Room for the palette beside the board.
+  const float r = boardCameraDistance(7, aspect) * 1.18f;
+  cam->farClipPlane = std::max(1000.0f, r * 4);
+  constexpr float kPitch = 52.0f;
+  camObj->transform()->setLocalPosition(Vec3(0, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
+  camObj->transform()->setLocalEulerAngles(Vec3(kPitch, 0, 0));
+
+  GameObject* sun = e.createObject("Sol");
+  auto* light = sun->addComponent<DirectionalLight>();
+  light->color = Vec3(1.0f, 0.97f, 0.9f);
+  light->intensity = 0.92f;
+  light->ambientColor = Vec3(0.5f, 0.54f, 0.62f);
+  light->shadowStrength = 0.7f;
+  sun->transform()->setEulerAngles(Vec3(48.0f, 35.0f, 0.0f));
+
+  GameObject* ground = e.createObject("Suelo");
+  ground->setLayer(layers::kIgnoreRaycast);
+  ground->addComponent<MeshRenderer>(kit::unitBox(), flat("suelo", Vec4(0.72f, 0.84f, 0.6f, 1), TextureBuilder::grass(), Vec2(8)));
+  ground->transform()->setPosition(Vec3(mid, kCellSurfaceY - 1.2f, mid));
+  ground->transform()->setLocalScale(Vec3(kCell * 7 + 80, 2.0f, kCell * 7 + 80));
+
+  for (int i = 0; i < 3; ++i) w.floors[static_cast<std::size_t>(i)] = floorOf(e, 5 + i);
+
+  GameObject* plano = marker(e, "planoGuia", kit::unitPlane(), glow("guia.valid", Vec4(1, 1, 0.55f, 0.55f)), Vec3(18, 1, 18), 0.35f);
+  GameObject* plano1 = marker(e, "planoGuia1", kit::unitPlane(), glow("guia.refused", Vec4(1, 0.25f, 0.2f, 0.55f)), Vec3(18, 1, 18), 0.35f);
+  GameObject* puntero = marker(e, "esferaGuia", kit::unitSphere(), glow("guia.pointer", Vec4(1, 1, 1, 0.8f)), Vec3(1.2f), 0);
+  GameObject* sonda = marker(e, "esferita", kit::unitSphere(), glow("guia.probe", Vec4(0.4f, 0.9f, 1, 0.6f)), Vec3(0.8f), 0);
+  plano1->setActive(false);
+  sonda->setActive(false);
+  w.drag = e.createObject("MoveBloqueDesign2")->addComponent<MoveBloqueDesign2>();
+  w.drag->planoGuia = plano;
+  w.drag->planoGuia1 = plano1;
+  w.drag->esferaGuia = puntero;
+  w.drag->esferita = sonda;
+  w.drag->distancia = kDistancia;
+  w.drag->subeRayo = kSubeRayo;
+  w.drag->arribay = kArribaY;
+  return w;
+}
+
+// ---------------------------------------------------------------- screen
+
+void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadManagerDesign* older) {
+  ui::install(e);
+  GameObject* canvas = e.createObject("Canvas");
+  canvas->setLayer(layers::kUI);
+  auto* cv = canvas->addComponent<ui::Canvas>();
+  cv->referenceResolution = Vec2(1280, 720);
+  cv->matchWidthOrHeight = 0.5f;
+  canvas->addComponent<ui::UiRect>();
+  const Vec2 kTopLeft(0, 1), kBottomLeft(0, 0), kTopRight(1, 1), kTop(0.5f, 1);
+
+  // ---- top bar: colours, then the fixed and texture toggles
+  GameObject* top = makeNode(e, canvas, "BarraArriba", kTop, Vec2(0, -30), Vec2(1280, 60));
+  addImage(top, kBar);
+  struct Named {
+    Ref<GameObject> UIManagerScriptDesign::*field;
+    const char* caption;
+  };
+  const Named colours[9] = {{&UIManagerScriptDesign::botonPNoColor, "No col."}, {&UIManagerScriptDesign::botonPAzul, "Blue"},
+                            {&UIManagerScriptDesign::botonPVerde, "Green"},     {&UIManagerScriptDesign::botonPZ, "Violet"},
+                            {&UIManagerScriptDesign::botonPRojo, "Red"},        {&UIManagerScriptDesign::botonPAmarillo, "Yellow"},
+                            {&UIManagerScriptDesign::botonPNaranja, "Orange"},  {&UIManagerScriptDesign::botonPRosa, "Pink"},
+                            {&UIManagerScriptDesign::botonPMarino, "Navy"}};
+  GameObject* colLabel = makeNode(e, top, "Colores", kTopLeft, Vec2(44, -30), Vec2(80, 40));
+  text(e, colLabel, "Colour", 15, Vec4(1), true);
+  for (int i = 0; i < 9; ++i)
+    d.*colours[i].field = button(e, top, std::string("botonPColor") + std::to_string(i), colours[i].caption, kTopLeft,
+                                 Vec2(120 + 66 * static_cast<float>(i), -30), Vec2(62, 40), &d, "PiezaColor", i);
+  const Named toggles[7] = {{&UIManagerScriptDesign::botonPFija, "Fixed"},   {&UIManagerScriptDesign::botonPTextura2, "Tex 2"},
+                            {&UIManagerScriptDesign::botonPTextura3, "Tex 3"}, {&UIManagerScriptDesign::botonPTextura4, "Plants"},
+                            {&UIManagerScriptDesign::botonPTextura5, "Tex 5"}, {&UIManagerScriptDesign::botonPTextura6, "Tex 6"},
+                            {&UIManagerScriptDesign::botonPTextura7, "Tex 7"}};
+  const char* toggleOps[7] = {"PiezaFija", "doTextura2", "doTextura3", "doTextura4", "doTextura5", "doTextura6", "doTextura7"};
+  for (int i = 0; i < 7; ++i)
+    d.*toggles[i].field = button(e, top, std::string("botonPToggle") + std::to_string(i), toggles[i].caption, kTopLeft,
+                                 Vec2(750 + 66 * static_cast<float>(i), -30), Vec2(62, 40), &d, toggleOps[i]);
+  for (int i = 0; i < 7; ++i) (d.*toggles[i].field)->getComponent<ui::Image>()->color = Vec4(1);
+
+  // ---- hint line under the bar
+  GameObject* hintBox = makeNode(e, canvas, "Pista", kTop, Vec2(-110, -80), Vec2(980, 30));
+  addImage(hintBox, Vec4(1, 1, 1, 0.8f), 8);
+  auto* hintText = text(e, hintBox, "", 15, kInk, false);
+  d.hint = hintText->gameObject();
+
+  // ---- left: the panel tabs
+  const std::vector<PalettePanel> palette = designerPalette(pieceTemplateNames(e));
+  GameObject* tabs = makeNode(e, canvas, "Pestanas", kTopLeft, Vec2(95, -388), Vec2(182, 584));
+  addImage(tabs, kBar, 8);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::string caption = palette[i].title + " (" + std::to_string(palette[i].buttons.size()) + ")";
+    GameObject* t = button(e, tabs, "Tab" + palette[i].handler, caption, kTopLeft,
+                           Vec2(91, -15 - 24.8f * static_cast<float>(i)), Vec2(174, 22), &d, palette[i].handler, {},
+                           palette[i].buttons.empty() ? Vec4(0.6f, 0.66f, 0.74f, 1) : kTab, 13);
+    (void)t;
+  }
+
+  // ---- right: the panels, one shown at a time
+  const Vec2 panelSize(420, 584);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    GameObject* p = makeNode(e, canvas, "Panel" + palette[i].handler, kTopRight, Vec2(-216, -388), panelSize);
+    addImage(p, Vec4(0.95f, 0.98f, 1.0f, 0.9f), 10);
+    GameObject* title = makeNode(e, p, "Titulo", kTop, Vec2(0, -16), Vec2(400, 26));
+    text(e, title, palette[i].title + (palette[i].buttons.empty() ? "" : "   (* takes the colour)"), 16, kInk, true);
+    const auto& bs = palette[i].buttons;
+    if (bs.empty()) {
+      GameObject* none = makeNode(e, p, "Vacio", kTop, Vec2(0, -80), Vec2(400, 40));
+      text(e, none, "Nothing of this kind in the catalogue yet.", 15, kInk);
+    }
+    const int cols = 3;
+    const float bw = 132, bh = 26, gap = 4;
+    // Big panels squeeze their rows to fit.
+    const int rows = (static_cast<int>(bs.size()) + cols - 1) / cols;
+    const float step = std::min(bh + gap, rows > 0 ? 540.0f / static_cast<float>(rows) : bh + gap);
+    for (std::size_t k = 0; k < bs.size(); ++k) {
+      const float x = 8 + bw / 2 + (bw + gap) * static_cast<float>(k % cols);
+      const float y = -36 - step / 2 - step * static_cast<float>(k / cols);
+      button(e, p, "Pieza_" + bs[k].arg, bs[k].caption, kTopLeft, Vec2(x, y), Vec2(bw, step - gap), &d, bs[k].op,
+             bs[k].arg, Vec4(1), 14);
+    }
+    p->setActive(i == 2);  // channels first
+    d.paneles[i] = p;
+  }
+
+  // ---- bottom bar: board, deleting, bulk textures, view, saving, leaving
+  GameObject* bottom = makeNode(e, canvas, "BarraAbajo", Vec2(0.5f, 0), Vec2(0, 30), Vec2(1280, 60));
+  addImage(bottom, kBar);
+  struct Act {
+    const char* caption;
+    const char* op;
+    float width;
+  };
+  std::vector<Act> acts = {{"5x5", "board5x5", 44},          {"6x6", "board6x6", 44},         {"7x7", "board7x7", 44},
+                           {"Delete at spawn", "BorrarPieza", 92}, {"Del -40", "BorrarPieza6x6", 54},
+                           {"Del -60", "BorrarPieza7x7", 54}, {"All T2", "t2All", 50},        {"All T3", "t3All", 50},
+                           {"All plants", "t4All", 64},      {"All T5", "t5All", 50},         {"All T6", "t6All", 50},
+                           {"All T7", "t7All", 50},          {"< Turn", "RotacionIzquierda", 56}, {"Turn >", "RotacionDerecha", 56},
+                           {"Save level", "salvarEscena", 72}, {"Save solution", "salvarSolucion", 84},
+                           {"Test play", "botonProbarDown", 68}, {"Menu", "botonMenuDown", 48},
+                           {"Home", "botonHomeDown", 48},     {"Next", "botonNextDown", 48}};
+  float x = 8;
+  for (const Act& a : acts) {
+    button(e, bottom, std::string("boton_") + a.op, a.caption, kBottomLeft, Vec2(x + a.width / 2, 30), Vec2(a.width, 40), &d,
+           a.op, {}, Vec4(1), 14);
+    x += a.width + 4;
+  }
+  if (older) {
+    // The older loader's authoring copies, above the bottom bar.
+    button(e, canvas, "boton_copia", "Save authoring copy", kBottomLeft, Vec2(300, 84), Vec2(150, 32), older,
+           "salvarEscena", {}, Vec4(1), 14);
+    button(e, canvas, "boton_copiaSol", "Save authoring solution", kBottomLeft, Vec2(470, 84), Vec2(170, 32), older,
+           "salvarEscenaSolucion", {}, Vec4(1), 14);
+  }
+
+  d.suelo5x5 = w.floors[0];
+  d.suelo6x6 = w.floors[1];
+  d.suelo7x7 = w.floors[2];
+  for (const std::string& n : pieceTemplateNames(e)) d.templates.push_back(Template{n});
+}
+
+void buildDesigner(Engine& e, bool older) {
+  // Designer scenes are told apart by this value; opened directly (the
+  // runner's --scene) it is still 0, and pieces would take play tags.
+  if (shared::UIManagerSelScript::var_design == 0) shared::UIManagerSelScript::var_design = older ? 2 : 1;
+  World w = buildWorld(e);
+  SaveLoadManagerDesign* loader = nullptr;
+  if (older) {
+    // The loader before the completion controller: the controller's creation
+    // step clears the requirement after the loader's, which is why the loader
+    // sets it at its start step.
+    loader = e.createObject("SaveLoadManagerDesign")->addComponent<SaveLoadManagerDesign>();
+    for (const std::string& n : pieceTemplateNames(e)) loader->templates.push_back(Template{n});
+    e.createObject("ControladorJuego")->addComponent<ControladorJuego>();
+  }
+  auto* d = e.createObject("UIManagerDesign")->addComponent<UIManagerScriptDesign>();
+  buildScreen(e, *d, w, loader);
+}
+
+}  // namespace
+
+void registerDesignerScenes(Engine& e) {
+  e.registerScene("Levelz5", [](Engine& en) { buildDesigner(en, false); });
+  e.registerScene("Levely5z", [](Engine& en) { buildDesigner(en, true); });
+}
+
+}  // namespace fontanal::content

@@ -1,0 +1,74 @@
+#include "designer/ui_manager_script1.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "core/level_files.h"
+#include "core/nrbf_reader.h"
+#include "core/nrbf_writer.h"
+#include "core/shared/controlador_juego.h"
+#include "engine/files.h"
+#include "play/ui_manager_script.h"
+
+namespace fontanal {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+FONTANAL_OPERATIONS(UIManagerScript1, FONTANAL_OP(UIManagerScript1, doCargarEscena),
+                    FONTANAL_OP(UIManagerScript1, salvarEscena), FONTANAL_OP(UIManagerScript1, botonMenuDown))
+
+GameObject* UIManagerScript1::placeMovable(Engine& e, const Template& t, const Vec3& pos) {
+  GameObject* g = e.instantiate(t, pos, Vec3(0));
+  if (g)
+    if (Transform* body = g->transform()->find("objeto")) body->gameObject()->setLayer(layers::kBloque);
+  return g;
+}
+
+void UIManagerScript1::doCargarEscena() {
+  checkCargar = true;
+  const auto bytes = engine().storage().loadResource(olderBoardResourceName(shared::ControladorJuego::nivelActual));
+  if (!bytes) return;
+  LevelFileRead r = readLevelFile(*bytes);
+  if (!r) return;
+  const Save& save = *r.save;
+  for (std::size_t i = 0; i < save.pieza.size(); ++i) {
+    if (!save.pieza[i] || !save.hasPosition(i)) break;
+    const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) break;
+    for (const Template& t : templates)
+      if (!t.name.empty() && save.pieza[i]->find(t.name) != std::string::npos) {
+        ultimaPlantilla = t;
+        placeMovable(engine(), t, pos);
+      }
+  }
+}
+
+Save UIManagerScript1::collect() {
+  Save s;
+  respawns.clear();
+  for (GameObject* go : engine().findObjectsWithTag("Pieza")) {
+    if (go->destroyRequested()) continue;
+    respawns.emplace_back(go);
+    const Vec3 p = go->transform()->position();
+    s.pieza.emplace_back(go->name());
+    s.positionx.push_back(p.x);
+    s.positiony.push_back(p.y);
+    s.positionz.push_back(p.z);
+  }
+  s.level = shared::ControladorJuego::nivelActual;
+  return s;
+}
+
+void UIManagerScript1::salvarEscena() {
+  checkSalvar = true;
+  const fs::path path =
+      *joinFileName(fs::path(kAuthoringFolder), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
+  std::string why;
+  if (!files::writeAtomic(path, writeLevelFile(collect()), &why))
+    std::cerr << "authoring copy: could not save " << path.string() << ": " << why << "\n";
+}
+
+void UIManagerScript1::botonMenuDown() { UIManagerScript::loadOrReport(engine(), UIManagerScript::kMenuScene); }
+
+}  // namespace fontanal
