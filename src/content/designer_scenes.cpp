@@ -15,6 +15,7 @@
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
 #include "core/shared/ui_manager_sel_script.h"
+#include "core/shared/ui_manager_sel_script0.h"
 #include "designer/rotate_camera4.h"
 #include "designer/save_load_manager_design.h"
 #include "designer/ui_manager_script_design.h"
@@ -136,6 +137,12 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
     }
     p.buttons.push_back({n, "IncluirPieza", n});
   }
+  // Shapes that take the colour first, then by name, so a maker finds them.
+  for (PalettePanel& p : panels)
+    std::stable_sort(p.buttons.begin(), p.buttons.end(), [](const PaletteButton& a, const PaletteButton& b) {
+      const bool ca = a.op == "IncluirPiezaColor", cb = b.op == "IncluirPiezaColor";
+      return ca != cb ? ca : a.caption < b.caption;
+    });
   return panels;
 }
 
@@ -183,7 +190,7 @@ GameObject* button(Engine& e, GameObject* parent, const std::string& name, const
   b->targetGraphic = img;
   b->onClick.add(target, op, arg);
   // Long names shrink to fit their button.
-  const float fit = size.x * 1.75f / std::max<float>(1.0f, static_cast<float>(caption.size()));
+  const float fit = size.x * 1.6f / std::max<float>(1.0f, static_cast<float>(caption.size()));
   text(e, go, caption, std::min(font, fit), kInk, true);
   return go;
 }
@@ -230,29 +237,34 @@ GameObject* floorOf(Engine& e, int cells) {
 struct World {
   MoveBloqueDesign2* drag = nullptr;
   RotateCamera4* turner = nullptr;
+  GameObject* pivot = nullptr;
   std::array<GameObject*, 3> floors{};
 };
 
 World buildWorld(Engine& e) {
   using namespace geometry;
   World w;
+  w.pivot = nullptr;
   // The camera rig turns about the middle of the largest board, so every
   // floor stays in view.
   const float mid = (kFirstCell7 + kLastCell) * 0.5f;
   GameObject* pivot = e.createObject("PivoteCamara");
   pivot->transform()->setPosition(Vec3(mid, 0, mid));
   w.turner = pivot->addComponent<RotateCamera4>();
+  w.pivot = pivot;
   w.turner->speed = 7;  // a quarter turn in about half a second
   GameObject* camObj = e.createObject("Main Camera", pivot->transform());
   camObj->setTag("MainCamera");
   auto* cam = camObj->addComponent<Camera>();
   cam->backgroundColor = Vec4(0.58f, 0.80f, 0.97f, 1.0f);
   const float aspect = static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
-  // Room for the palette beside the board.
-  const float r = boardCameraDistance(7, aspect) * 1.18f;
+  // Far enough for the largest board with the palette beside it.
+  const float r = boardCameraDistance(7, aspect) * 1.3f;
   cam->farClipPlane = std::max(1000.0f, r * 4);
   constexpr float kPitch = 52.0f;
-  camObj->transform()->setLocalPosition(Vec3(0, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
+  // Shifted right, so the board shows between the tabs and the palette.
+  camObj->transform()->setLocalPosition(
+      Vec3(0.12f * r, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
   camObj->transform()->setLocalEulerAngles(Vec3(kPitch, 0, 0));
 
   GameObject* sun = e.createObject("Sol");
@@ -265,7 +277,7 @@ World buildWorld(Engine& e) {
 
   GameObject* ground = e.createObject("Suelo");
   ground->setLayer(layers::kIgnoreRaycast);
-  ground->addComponent<MeshRenderer>(kit::unitBox(), flat("suelo", Vec4(0.72f, 0.84f, 0.6f, 1), TextureBuilder::grass(), Vec2(8)));
+  ground->addComponent<MeshRenderer>(kit::unitBox(), flat("suelo", Vec4(0.62f, 0.56f, 0.46f, 1), TextureBuilder::earth(), Vec2(8)));
   ground->transform()->setPosition(Vec3(mid, kCellSurfaceY - 1.2f, mid));
   ground->transform()->setLocalScale(Vec3(kCell * 7 + 80, 2.0f, kCell * 7 + 80));
 
@@ -277,6 +289,10 @@ World buildWorld(Engine& e) {
   GameObject* sonda = marker(e, "esferita", kit::unitSphere(), glow("guia.probe", Vec4(0.4f, 0.9f, 1, 0.6f)), Vec3(0.8f), 0);
   plano1->setActive(false);
   sonda->setActive(false);
+  // Where new pieces appear (by part).
+  const float c = UIManagerScriptDesign::spawnCell(shared::UIManagerSelScript0::parte);
+  GameObject* spawn = marker(e, "celdaNueva", kit::unitPlane(), glow("guia.spawn", Vec4(1, 1, 1, 0.35f)), Vec3(19, 1, 19), 0.1f);
+  spawn->transform()->setPosition(Vec3(c, kCellSurfaceY + 0.3f, c));
   w.drag = e.createObject("MoveBloqueDesign2")->addComponent<MoveBloqueDesign2>();
   w.drag->planoGuia = plano;
   w.drag->planoGuia1 = plano1;
@@ -380,19 +396,23 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
     const char* op;
     float width;
   };
-  std::vector<Act> acts = {{"5x5", "board5x5", 44},          {"6x6", "board6x6", 44},         {"7x7", "board7x7", 44},
-                           {"Delete at spawn", "BorrarPieza", 92}, {"Del -40", "BorrarPieza6x6", 54},
-                           {"Del -60", "BorrarPieza7x7", 54}, {"All T2", "t2All", 50},        {"All T3", "t3All", 50},
-                           {"All plants", "t4All", 64},      {"All T5", "t5All", 50},         {"All T6", "t6All", 50},
-                           {"All T7", "t7All", 50},          {"< Turn", "RotacionIzquierda", 56}, {"Turn >", "RotacionDerecha", 56},
-                           {"Save level", "salvarEscena", 72}, {"Save solution", "salvarSolucion", 84},
-                           {"Test play", "botonProbarDown", 68}, {"Menu", "botonMenuDown", 48},
-                           {"Home", "botonHomeDown", 48},     {"Next", "botonNextDown", 48}};
+  std::vector<Act> acts = {{"5x5", "board5x5", 42},          {"6x6", "board6x6", 42},         {"7x7", "board7x7", 42},
+                           {"Delete", "BorrarPieza", 56},    {"Del -40", "BorrarPieza6x6", 56},
+                           {"Del -60", "BorrarPieza7x7", 56}, {"All T2", "t2All", 52},        {"All T3", "t3All", 52},
+                           {"All plants", "t4All", 72},      {"All T5", "t5All", 52},         {"All T6", "t6All", 52},
+                           {"All T7", "t7All", 52},          {"< Turn", "RotacionIzquierda", 58}, {"Turn >", "RotacionDerecha", 58},
+                           {"Save level", "salvarEscena", 78}, {"Save sol.", "salvarSolucion", 68},
+                           {"Test play", "botonProbarDown", 70}, {"Menu", "botonMenuDown", 50},
+                           {"Home", "botonHomeDown", 50},     {"Next", "botonNextDown", 50}};
   float x = 8;
   for (const Act& a : acts) {
     button(e, bottom, std::string("boton_") + a.op, a.caption, kBottomLeft, Vec2(x + a.width / 2, 30), Vec2(a.width, 40), &d,
            a.op, {}, Vec4(1), 14);
     x += a.width + 4;
+    // Gaps between the groups: board, deleting, bulk, view, saving, leaving.
+    if (a.op == std::string("board7x7") || a.op == std::string("BorrarPieza7x7") || a.op == std::string("t7All") ||
+        a.op == std::string("RotacionDerecha") || a.op == std::string("botonProbarDown"))
+      x += 12;
   }
   if (older) {
     // The older loader's authoring copies, above the bottom bar.
@@ -402,6 +422,8 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
            "salvarEscenaSolucion", {}, Vec4(1), 14);
   }
 
+  d.pivote = w.pivot;
+  d.camara = w.pivot->transform()->find("Main Camera")->gameObject();
   d.suelo5x5 = w.floors[0];
   d.suelo6x6 = w.floors[1];
   d.suelo7x7 = w.floors[2];

@@ -125,13 +125,24 @@ void UIManagerScriptDesign::resetStatics() {
 }
 
 void UIManagerScriptDesign::awake() {
+  if (GameObject* c = camara.get()) camaraLejos_ = c->transform()->localPosition();
   paint(botonPAzul, true);
   board = 5;
   nombrePieza1 = "Azul";
   show(suelo5x5, true);
   show(suelo6x6, false);
   show(suelo7x7, false);
+  centreView();
   refreshHint();
+}
+
+void UIManagerScriptDesign::centreView() {
+  GameObject* p = pivote.get();
+  if (!p) return;
+  const float first = board == 7 ? geometry::kFirstCell7 : board == 6 ? geometry::kFirstCell6 : geometry::kFirstCell5;
+  const float mid = (first + geometry::kLastCell) * 0.5f;
+  p->transform()->setPosition(Vec3(mid, 0, mid));
+  if (GameObject* c = camara.get()) c->transform()->setLocalPosition(camaraLejos_ * (0.45f + 0.55f * static_cast<float>(board) / 7.0f));
 }
 
 // ---------------------------------------------------------------- panels
@@ -356,6 +367,7 @@ void UIManagerScriptDesign::setBoard(int cells) {
   show(suelo6x6, cells == 6);
   show(suelo7x7, cells == 7);
   MoveBloqueDesign2::setBoardBounds(cells);
+  centreView();
   refreshHint();
 }
 void UIManagerScriptDesign::board5x5() { setBoard(5); }

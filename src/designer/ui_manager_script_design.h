@@ -54,6 +54,10 @@ class UIManagerScriptDesign : public engine::Behaviour {
 
   // Beyond the palette: a line naming the selected piece and toggles.
   engine::Ref<engine::GameObject> hint;  // carries a ui::Text
+  // The camera rig's pivot, kept over the middle of the chosen board.
+  engine::Ref<engine::GameObject> pivote;
+  // The camera under it, placed for the largest board; smaller boards bring it closer.
+  engine::Ref<engine::GameObject> camara;
   std::string lastError;  // why the last save failed; empty after a good one
 
   void awake() override;
@@ -151,6 +155,8 @@ class UIManagerScriptDesign : public engine::Behaviour {
   void bulk(int texture);
   bool writeRecord(const std::filesystem::path& path);
   void refreshHint();
+  void centreView();
+  engine::Vec3 camaraLejos_{0};  // the camera's local place for the largest board
   std::filesystem::path levelPath() const;
   std::filesystem::path solutionPath() const;
 };

@@ -5,6 +5,7 @@
 
 #include "core/nrbf_reader.h"
 #include "core/parts.h"
+#include "designer/rotate_camera4.h"
 #include "designer_fixture.h"
 #include "engine/files.h"
 #include "pieces/control_pieza_cubeta_b.h"
@@ -136,6 +137,46 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   ASSERT_NE(greenPool, nullptr);
   EXPECT_EQ(greenPool->color, 2);
   EXPECT_EQ(shared::ControladorJuego::requiredFuentes, 1);
+}
+
+}  // namespace fontanal::testing
+
+namespace fontanal::testing {
+
+TEST_F(DesignerTest, TestPlaySavesAndOpensThePlaySceneInDesignMode) {
+  openDesigner(312);  // part 7: 6x6 play scene, spawn cell -40
+  shared::UIManagerSelScript0::var_design = 0;
+  d()->IncluirPieza("CanalCruz");
+  ASSERT_EQ(newest("CanalCruz")->transform()->position().x, -40.0f);
+  frames(1);
+  tap("boton_botonProbarDown");
+  frames(1);
+  EXPECT_EQ(e().sceneName(), "Levely5_6x6");
+  EXPECT_EQ(shared::UIManagerSelScript0::var_design, 1);
+  EXPECT_EQ(shared::UIManagerSelScript::var_design, 0);
+  EXPECT_TRUE(files::exists(dir() / "designer" / "gm312.bytes"));
+  GameObject* played = e().find("CanalCruz");
+  ASSERT_NE(played, nullptr);
+  EXPECT_EQ(played->transform()->position().x, -40.0f);
+}
+
+TEST_F(DesignerTest, ALeftPressDuringARightTurnIsConsumed) {
+  openDesigner(57);
+  auto* rig = e().findObjectOfType<RotateCamera4>();
+  UIManagerScriptDesign::giroDerecha = true;
+  frames(1);
+  EXPECT_EQ(rig->wantedRotationAngle, 90.0f);
+  UIManagerScriptDesign::giroIzda = true;
+  frames(1);
+  // Consumed at once without turning left...
+  EXPECT_FALSE(UIManagerScriptDesign::giroIzda);
+  EXPECT_EQ(rig->wantedRotationAngle, 90.0f);
+  // ...and the next frame snaps to the right turn's target and turns right again.
+  frames(1);
+  EXPECT_EQ(rig->wantedRotationAngle, 180.0f);
+  EXPECT_GE(rig->currentRotationAngle, 90.0f);
+  frames(200);
+  EXPECT_NEAR(rig->currentRotationAngle, 180.0f, 3.0f);
 }
 
 }  // namespace fontanal::testing

@@ -153,9 +153,11 @@ ClipPtr makeFill() {
 template <ClipPtr (*Make)()>
 ClipPtr cached() {
   static std::once_flag once;
-  static ClipPtr clip;
-  std::call_once(once, [] { clip = Make(); });
-  return clip;
+  // Never freed: the start-up worker may still be filling it while statics
+  // are torn down at exit.
+  static ClipPtr* clip = nullptr;
+  std::call_once(once, [] { clip = new ClipPtr(Make()); });
+  return *clip;
 }
 
 }  // namespace

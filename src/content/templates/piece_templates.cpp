@@ -43,16 +43,47 @@ GameObject* pieceRoot(Engine& e, const std::string& name) {
   return r;
 }
 
-// The body: the piece's one solid collider (the handle when movable), drawn
-// with the same object's renderer so material changes show.
+// The body object is the piece's drop surface: it stands 3.8 above the root
+// (tagged "Map"; a drop lands 4.2 above the surface, on the next level's
+// root) while its box, the piece's one solid collider and the handle when
+// movable, is centred back on the root. Its renderer draws a copy of the mesh
+// moved down to match, so material changes on the body still show.
+constexpr float kSurfaceLocal = geometry::kDropSurfaceAbove / geometry::kPieceScale;
+
+// Half a unit down in the body's own units puts its box back on the root.
+const Vec3 kBoxBack(0, -0.5f, 0);
+
+std::shared_ptr<Mesh> lowered(const std::shared_ptr<Mesh>& mesh) {
+  static std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> cache;
+  for (auto& [from, to] : cache)
+    if (from == mesh) return to;
+  auto copy = std::make_shared<Mesh>(*mesh);
+  for (auto& p : copy->positions) p += kBoxBack;
+  copy->changed();
+  cache.emplace_back(mesh, copy);
+  return copy;
+}
+
+// A collider-only drop surface for pieces whose look lives on another object.
+// Families whose configuration tags their top "Map" in play scenes only
+// (fountains, coloured pieces, pools, side bricks) leave it untagged here, so
+// the designer keeps them as they come; the others carry the tag themselves.
+GameObject* surface(Engine& e, GameObject* root, bool tagMap) {
+  GameObject* col = group(e, "objeto", root, Vec3(0, kSurfaceLocal, 0), kBody);
+  if (tagMap) col->setTag("Map");
+  auto* box = col->addComponent<BoxCollider>();
+  box->setSize(Vec3(1));
+  box->setCenter(kBoxBack);
+  return col;
+}
+
 GameObject* body(Engine& e, GameObject* root, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> mats,
-                 bool movable, float turn = 0) {
-  GameObject* b = group(e, "objeto", root, Vec3(0), kBody);
+                 bool movable, bool tagMap, float turn = 0) {
+  GameObject* b = surface(e, root, tagMap);
   b->transform()->setLocalEulerAngles(Vec3(0, turn, 0));
   b->setLayer(movable ? layers::kBloque : layers::kDefault);
-  b->addComponent<BoxCollider>()->setSize(Vec3(1));
   auto* r = b->addComponent<MeshRenderer>();
-  r->setMesh(std::move(mesh));
+  r->setMesh(lowered(mesh));
   r->setMaterials(std::move(mats));
   return b;
 }
@@ -124,7 +155,7 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
             const bool grooved = kind == Channel::Straight || kind == Channel::Curve;
             GameObject* b = body(e, root, mesh,
                                  grooved ? std::vector{Palette::grass()} : std::vector{Palette::earth(), Palette::grass()},
-                                 true, turn);
+                                 true, true, turn);
             std::array<bool, 5> open = s;
             walls(e, root, open);
             auto* c = root->addComponent<ControlPieza>();
@@ -144,9 +175,7 @@ Entry fountain(const std::string& name, const std::string& family, const std::st
   return {name, [name, family, sideDigits, colour](Engine& e) {
             const auto s = sidesOf(sideDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* col = group(e, "objeto", root);
-            col->transform()->setLocalScale(kBody);
-            col->addComponent<BoxCollider>()->setSize(Vec3(1));
+            GameObject* col = surface(e, root, false);
             auto top = family == "Ladrillo" ? Palette::brick() : family == "Tierra" ? Palette::earth() : Palette::grass();
             auto side = family == "Ladrillo" ? Palette::brick() : family == "Bloque" ? Palette::stone() : Palette::earth();
             GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), side, root, Vec3(0), kBody);
@@ -178,7 +207,7 @@ Entry target(const std::string& name, int tipoPieza, int colour) {
   return {name, [name, tipoPieza, colour](Engine& e) {
             GameObject* root = pieceRoot(e, name);
             GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true), {Palette::stone(), Palette::grass()},
-                                 false);
+                                 false, false);
             shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
             GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(), root,
                                      Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
@@ -205,7 +234,7 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
   return {name, [name, tipoFuente, colour, inletDigits, threeColours](Engine& e) {
             const auto s = sidesOf(inletDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
             GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::brick(), root,
                                     Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
             shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
@@ -233,7 +262,7 @@ Entry block(const std::string& name) {
             const bool pillars = name == "BloquePilars";
             auto top = name == "BloqueTierraFijo" ? Palette::earth() : name == "BloqueHFijo" ? Palette::brick() : Palette::grass();
             auto side = name == "BloqueHFijo" ? Palette::brick() : Palette::earth();
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {side, top}, true);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {side, top}, true, true);
             walls(e, root, {});
             auto* c = root->addComponent<ControlFijo>();
             c->objeto = b;
@@ -253,9 +282,7 @@ Entry block(const std::string& name) {
 Entry sideBrick(const std::string& name) {
   return {name, [name](Engine& e) {
             GameObject* root = pieceRoot(e, name);
-            GameObject* col = group(e, "objeto", root);
-            col->transform()->setLocalScale(kBody);
-            col->addComponent<BoxCollider>()->setSize(Vec3(1));
+            GameObject* col = surface(e, root, false);
             GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.04f, 1, false), Palette::brick(), root, Vec3(0), kBody);
             walls(e, root, {});
             auto* c = root->addComponent<cambiaMascara>();
@@ -271,7 +298,7 @@ Entry stoneFountain(const std::string& name, const std::string& digits) {
   return {name, [name, digits](Engine& e) {
             const auto s = sidesOf(digits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true);
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true, true);
             shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
             walls(e, root, s);
             auto* c = root->addComponent<ControlPiezaPfuente>();
@@ -322,7 +349,7 @@ std::vector<Entry> catalogue() {
   // A plain stone fountain to stand on: no configuration, no water.
   out.push_back({"PiedraFuente7", [](Engine& e) {
                    GameObject* root = pieceRoot(e, "PiedraFuente7");
-                   body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, false);
+                   body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, false, true);
                    shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
                    walls(e, root, {});
                    return root;
