@@ -27,7 +27,9 @@ void place(const Ref<GameObject>& g, const Vec3& p) {
 
 }  // namespace
 
-MoveBloqueDesign::MoveBloqueDesign() : mascara(MoveBloque::boardMask()) {}
+MoveBloqueDesign::MoveBloqueDesign()
+    : mascara(MoveBloque::boardMask()),
+      mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
 
 GameObject* MoveBloqueDesign::pieza() const {
   GameObject* h = getTarget.get();
@@ -63,7 +65,7 @@ void MoveBloqueDesign::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction);
+  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
   if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
   GameObject* handle = hit->gameObject();
   if (!handle->transform()->parent()) return;

@@ -22,6 +22,7 @@ class MoveBloqueDesign : public engine::Behaviour {
   float subeRayo = 4.2f;
   float arribay = 8;
   std::uint32_t mascara;
+  std::uint32_t mascaraPick;  // the pick ray: every ray layer but "Guia" (the designer's piece tops)
 
   engine::Ref<engine::GameObject> getTarget;
   bool isMouseDragging = false;

@@ -40,7 +40,8 @@ void MoveBloqueDesign2::setBoardBounds(int cells) {
 
 MoveBloqueDesign2::MoveBloqueDesign2()
     : mascara(MoveBloque::boardMask()), mascaraSuelo(MoveBloque::boardMask()),
-      mascaraSuelo1(layers::bit(layers::kSuelo1)) {}
+      mascaraSuelo1(layers::bit(layers::kSuelo1)),
+      mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
 
 GameObject* MoveBloqueDesign2::pieza() const {
   GameObject* h = getTarget.get();
@@ -71,7 +72,7 @@ void MoveBloqueDesign2::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction);
+  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
   if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
   GameObject* handle = hit->gameObject();
   Transform* rootT = handle->transform()->parent();

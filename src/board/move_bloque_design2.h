@@ -39,6 +39,9 @@ class MoveBloqueDesign2 : public engine::Behaviour {
   std::uint32_t mascara;        // something standing on the piece, at pick time
   std::uint32_t mascaraSuelo;   // an occupied level, when climbing
   std::uint32_t mascaraSuelo1;  // a forbidden floor at the target level
+  // What the pick ray sees: every ray layer but "Guia", where the designer's
+  // piece tops lie (drop targets for the carry, never in the way of a grab).
+  std::uint32_t mascaraPick;
 
   // Per-carry state.
   engine::Ref<engine::GameObject> getTarget;  // the grabbed handle

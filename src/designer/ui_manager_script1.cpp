@@ -3,7 +3,12 @@
 #include <cmath>
 #include <iostream>
 
+#include <algorithm>
+
+#include "core/geometry.h"
 #include "core/level_files.h"
+#include "core/save_load_manager.h"
+#include "engine/collider.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/shared/controlador_juego.h"
@@ -18,10 +23,28 @@ namespace fs = std::filesystem;
 FONTANAL_OPERATIONS(UIManagerScript1, FONTANAL_OP(UIManagerScript1, doCargarEscena),
                     FONTANAL_OP(UIManagerScript1, salvarEscena), FONTANAL_OP(UIManagerScript1, botonMenuDown))
 
+int UIManagerScript1::designerTopLayer() { return layers::fromName("Guia"); }
+
+void UIManagerScript1::addDesignerTop(Engine& e, GameObject* piece) {
+  for (NameFamily f : {NameFamily::ControlPiezaCubetaB, NameFamily::ControlPiezaC, NameFamily::cambiaMascara})
+    if (SaveLoadManager::configurationOf(*piece, f)) return;
+  const float scale = std::max(1e-3f, piece->transform()->lossyScale().y);
+  GameObject* top = e.createObject("techoDiseno", piece->transform());
+  top->setTag("Map");
+  top->setLayer(designerTopLayer());
+  top->transform()->setLocalPosition(Vec3(0, geometry::kDropSurfaceAbove / scale, 0));
+  auto* box = top->addComponent<BoxCollider>();
+  // Just above the body's top face, so rays from above meet it first; as wide
+  // as the body, so no neighbour's probe reaches it.
+  box->setSize(Vec3(geometry::kBodyWidth / scale, 0.1f / scale, geometry::kBodyWidth / scale));
+  box->setCenter(Vec3(0, 0.05f / scale, 0));
+}
+
 GameObject* UIManagerScript1::placeMovable(Engine& e, const Template& t, const Vec3& pos) {
   GameObject* g = e.instantiate(t, pos, Vec3(0));
-  if (g)
-    if (Transform* body = g->transform()->find("objeto")) body->gameObject()->setLayer(layers::kBloque);
+  if (!g) return nullptr;
+  if (Transform* body = g->transform()->find("objeto")) body->gameObject()->setLayer(layers::kBloque);
+  addDesignerTop(e, g);
   return g;
 }
 

@@ -26,8 +26,17 @@ class UIManagerScript1 : public engine::Behaviour {
   Save collect();
 
   // Clones a piece for an authoring scene, unrotated, with its body as a
-  // handle so the maker can move it whatever its kind.
+  // handle so the maker can move it whatever its kind, and (see addDesignerTop)
+  // a top that other pieces can be dropped on.
   static engine::GameObject* placeMovable(engine::Engine& e, const engine::Template& t, const engine::Vec3& pos);
+  // Designer scenes change no tags, so piece tops are no drop surfaces there
+  // and the carry ray, stopped by a piece's body, could never aim at a stack.
+  // This adds a thin drop surface on the top of the piece, 3.8 above its root
+  // (where the next level's drop point is 4.2 higher), on layer "Guia", which
+  // no water probe and no climb test sees. Pieces whose tops refuse drops in
+  // play (pools, coloured pieces, side bricks) get none.
+  static void addDesignerTop(engine::Engine& e, engine::GameObject* piece);
+  static int designerTopLayer();
 
   FONTANAL_DECLARE_OPERATIONS();
 };

@@ -253,13 +253,34 @@ void toggle(bool& flag, const Ref<GameObject>& button) {
 }
 }  // namespace
 
-void UIManagerScriptDesign::PiezaFija() { toggle(piezaFija, botonPFija), refreshHint(); }
-void UIManagerScriptDesign::doTextura2() { toggle(textura2, botonPTextura2), refreshHint(); }
-void UIManagerScriptDesign::doTextura3() { toggle(textura3, botonPTextura3), refreshHint(); }
-void UIManagerScriptDesign::doTextura4() { toggle(textura4, botonPTextura4), refreshHint(); }
-void UIManagerScriptDesign::doTextura5() { toggle(textura5, botonPTextura5), refreshHint(); }
-void UIManagerScriptDesign::doTextura6() { toggle(textura6, botonPTextura6), refreshHint(); }
-void UIManagerScriptDesign::doTextura7() { toggle(textura7, botonPTextura7), refreshHint(); }
+void UIManagerScriptDesign::PiezaFija() {
+  toggle(piezaFija, botonPFija);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura2() {
+  toggle(textura2, botonPTextura2);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura3() {
+  toggle(textura3, botonPTextura3);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura4() {
+  toggle(textura4, botonPTextura4);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura5() {
+  toggle(textura5, botonPTextura5);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura6() {
+  toggle(textura6, botonPTextura6);
+  refreshHint();
+}
+void UIManagerScriptDesign::doTextura7() {
+  toggle(textura7, botonPTextura7);
+  refreshHint();
+}
 
 // ---------------------------------------------------------------- deleting
 

@@ -298,3 +298,37 @@ TEST_F(DesignerTest, OlderDragDropsAtOnce) {
 }
 
 }  // namespace fontanal::testing
+
+namespace fontanal::testing {
+
+// Pointing at a piece's top drops onto it; a pool's top takes nothing.
+TEST_F(DesignerTest, PiecesStackByPointingAtTheirTops) {
+  openDesigner(57);
+  d()->IncluirPieza("CanalCruz");
+  GameObject* base = newest("CanalCruz");
+  frames(1);
+  moveTo(base, 20, 0);
+  ASSERT_EQ(base->transform()->position().x, 20.0f);
+  d()->IncluirPieza("BloqueFijo");
+  GameObject* block = newest("BloqueFijo");
+  frames(1);
+  dragPiece(block, Vec3(20, geometry::kGroundRootY + geometry::kDropSurfaceAbove + 0.1f, 0));
+  frames(35);
+  EXPECT_EQ(block->transform()->position().x, 20.0f);
+  EXPECT_NEAR(block->transform()->position().y, geometry::rootY(1), 1e-4f);
+  // The lower piece can no longer be grabbed; the upper one can.
+  EXPECT_TRUE(e().checkSphere(base->transform()->position() + Vec3(0, geometry::kDistancia, 0), 1, drag()->mascara));
+
+  d()->IncluirPiezaColor2("CubFuenteG1Col1");
+  GameObject* pool = newest("CubFuenteG1Col1");
+  frames(1);
+  moveTo(pool, 40, 40);
+  d()->IncluirPieza("CanalCruz");
+  GameObject* other = newest("CanalCruz");
+  frames(1);
+  dragPiece(other, Vec3(40, geometry::kGroundRootY + geometry::kDropSurfaceAbove + 0.1f, 40));
+  frames(35);
+  EXPECT_NE(other->transform()->position().x, 40.0f) << "a pool's top takes no piece";
+}
+
+}  // namespace fontanal::testing
