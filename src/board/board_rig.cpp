@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPitch = 52.0f;       // camera looks down this much
+constexpr float kPitch = 58.0f;       // camera looks down this much: the grid reads, stacks still show
 constexpr float kAreaDepth = -40.0f;  // the rotation area, well under the board
 
 std::shared_ptr<Mesh> quad() {
@@ -80,12 +80,68 @@ GameObject* marker(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, std:
 
 }  // namespace
 
-float boardCameraDistance(int cells, float aspect) {
-  const float width = geometry::kCell * static_cast<float>(cells);
-  // Vertical fit, and horizontal fit on narrow (portrait) screens.
-  const float tanHalf = std::tan(glm::radians(30.0f));
-  return width * std::max(1.55f, 0.62f / (tanHalf * std::max(0.2f, aspect)));
+namespace {
+
+// Where the board may lie on screen, in normalized device units: clear of the
+// heads-up display's top row (and, on a phone, the level title under it) and
+// of the bottom controls, with a margin at the sides.
+struct ScreenBand {
+  float xMax, yMin, yMax;
+};
+ScreenBand bandFor(float aspect) {
+  return aspect < 1 ? ScreenBand{0.93f, -0.70f, 0.62f} : ScreenBand{0.90f, -0.66f, 0.66f};
 }
+
+// The camera's placement over the board centre: its distance along the view
+// axis and a lift along its own up axis that moves the board down the screen
+// (between a tall title block and shorter bottom controls).
+struct CameraFit {
+  float distance, lift;
+};
+
+CameraFit fitCamera(int cells, float aspect) {
+  const float half = geometry::kCell * static_cast<float>(cells) * 0.5f + 3.0f;  // the plinth's edge
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  const float sp = std::sin(glm::radians(kPitch)), cp = std::cos(glm::radians(kPitch));
+  const ScreenBand band = bandFor(std::max(0.2f, aspect));
+  // The board's box: from under the plinth to a stacked piece's top.
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 16.0f : -6.0f, i & 4 ? half : -half);
+  auto extent = [&](float r, float lift, float& xs, float& lo, float& hi) {
+    xs = 0;
+    lo = 1e9f;
+    hi = -1e9f;
+    for (const Vec3& p : corners) {
+      const float depth = r + p.z * cp - p.y * sp;  // along the view axis
+      const float up = p.y * cp + p.z * sp - lift;
+      xs = std::max(xs, std::fabs(p.x) / (depth * tanHalf * aspect));
+      lo = std::min(lo, up / (depth * tanHalf));
+      hi = std::max(hi, up / (depth * tanHalf));
+    }
+  };
+  for (float r = 60.0f; r < 2000.0f; r += 1.0f) {
+    float xs, lo, hi;
+    extent(r, 0, xs, lo, hi);
+    if (xs > band.xMax || hi - lo > band.yMax - band.yMin) continue;
+    // Centre the board in the band: the lift that brings the middle of its
+    // extent to the band's middle (found by halving, the map is monotonic).
+    float a = -r, b = r;
+    for (int k = 0; k < 40; ++k) {
+      const float m = (a + b) * 0.5f;
+      extent(r, m, xs, lo, hi);
+      ((lo + hi) * 0.5f > (band.yMin + band.yMax) * 0.5f ? a : b) = m;
+    }
+    const float lift = (a + b) * 0.5f;
+    extent(r, lift, xs, lo, hi);
+    if (xs <= band.xMax && lo >= band.yMin - 1e-3f && hi <= band.yMax + 1e-3f) return {r, lift};
+  }
+  return {geometry::kCell * static_cast<float>(cells) * 2.0f, 0};
+}
+
+}  // namespace
+
+float boardCameraDistance(int cells, float aspect) { return fitCamera(std::clamp(cells, 5, 7), aspect).distance; }
 
 BoardRig addBoardRig(Engine& e, const BoardRigOptions& o) {
   using namespace geometry;
@@ -104,10 +160,11 @@ BoardRig addBoardRig(Engine& e, const BoardRigOptions& o) {
   rig.camera->setTag("MainCamera");
   auto* cam = rig.camera->addComponent<Camera>();
   const float aspect = static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
-  const float r = boardCameraDistance(cells, aspect);
+  const CameraFit fit = fitCamera(cells, aspect);
+  const float r = fit.distance;
   cam->farClipPlane = std::max(1000.0f, r * 4);
-  rig.camera->transform()->setLocalPosition(
-      Vec3(0, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
+  const float sp = std::sin(glm::radians(kPitch)), cp = std::cos(glm::radians(kPitch));
+  rig.camera->transform()->setLocalPosition(Vec3(0, r * sp, -r * cp) + fit.lift * Vec3(0, cp, sp));
   rig.camera->transform()->setLocalEulerAngles(Vec3(kPitch, 0, 0));
 
   // The rotation area: far under the board and much wider, so a touch beside

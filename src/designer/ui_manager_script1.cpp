@@ -28,6 +28,9 @@ int UIManagerScript1::designerTopLayer() { return layers::fromName("Guia"); }
 void UIManagerScript1::addDesignerTop(Engine& e, GameObject* piece) {
   for (NameFamily f : {NameFamily::ControlPiezaCubetaB, NameFamily::ControlPiezaC, NameFamily::cambiaMascara})
     if (SaveLoadManager::configurationOf(*piece, f)) return;
+  // A template whose top is a drop surface already needs none.
+  for (Transform* c : piece->transform()->children())
+    if (c->gameObject()->compareTag("Map")) return;
   const float scale = std::max(1e-3f, piece->transform()->lossyScale().y);
   GameObject* top = e.createObject("techoDiseno", piece->transform());
   top->setTag("Map");

@@ -29,12 +29,13 @@ class UIManagerScript1 : public engine::Behaviour {
   // handle so the maker can move it whatever its kind, and (see addDesignerTop)
   // a top that other pieces can be dropped on.
   static engine::GameObject* placeMovable(engine::Engine& e, const engine::Template& t, const engine::Vec3& pos);
-  // Designer scenes change no tags, so piece tops are no drop surfaces there
-  // and the carry ray, stopped by a piece's body, could never aim at a stack.
-  // This adds a thin drop surface on the top of the piece, 3.8 above its root
-  // (where the next level's drop point is 4.2 higher), on layer "Guia", which
-  // no water probe and no climb test sees. Pieces whose tops refuse drops in
-  // play (pools, coloured pieces, side bricks) get none.
+  // Designer scenes change no tags, so the tops that become drop surfaces only
+  // in play (fountains) are none there, and the carry ray, stopped by such a
+  // piece's body, could never aim at a stack on it. This adds a thin drop
+  // surface on the top, 3.8 above the root (the next level's drop point is 4.2
+  // higher), on layer "Guia", which no water probe and no climb test sees.
+  // Pieces whose tops refuse drops in play (pools, coloured pieces, side
+  // bricks) and pieces whose top is tagged already get none.
   static void addDesignerTop(engine::Engine& e, engine::GameObject* piece);
   static int designerTopLayer();
 

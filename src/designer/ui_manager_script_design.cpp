@@ -204,6 +204,10 @@ void UIManagerScriptDesign::placeOne(const Template& t) {
   if (!g) return;
   if ((has(t.name, "Cub") || has(t.name, "CuF")) && numCol != 0) {
     g->setName(t.name + nombreCol);
+    // The pool takes the marked colour here as it will when the level is
+    // built, so the water it accepts in the designer is the one it will accept.
+    const int marked = colourOf(g->name());
+    for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(marked);
     numCol = 0;
   }
   // The flags go in before the piece's start step, so it shows them.

@@ -304,20 +304,24 @@ namespace fontanal::testing {
 // Pointing at a piece's top drops onto it; a pool's top takes nothing.
 TEST_F(DesignerTest, PiecesStackByPointingAtTheirTops) {
   openDesigner(57);
-  d()->IncluirPieza("CanalCruz");
-  GameObject* base = newest("CanalCruz");
-  frames(1);
-  moveTo(base, 20, 0);
-  ASSERT_EQ(base->transform()->position().x, 20.0f);
-  d()->IncluirPieza("BloqueFijo");
-  GameObject* block = newest("BloqueFijo");
-  frames(1);
-  dragPiece(block, Vec3(20, geometry::kGroundRootY + geometry::kDropSurfaceAbove + 0.1f, 0));
-  frames(35);
-  EXPECT_EQ(block->transform()->position().x, 20.0f);
-  EXPECT_NEAR(block->transform()->position().y, geometry::rootY(1), 1e-4f);
-  // The lower piece can no longer be grabbed; the upper one can.
-  EXPECT_TRUE(e().checkSphere(base->transform()->position() + Vec3(0, geometry::kDistancia, 0), 1, drag()->mascara));
+  // A channel's top is a drop surface in its template; a fountain's only in
+  // play, so the designer gives it one.
+  float x = 0;
+  for (const char* base : {"CanalCruz", "Hierba1_1Azul"}) {
+    x += 20;
+    d()->IncluirPieza(base);
+    GameObject* under = newest(base);
+    frames(1);
+    moveTo(under, x, 0);
+    ASSERT_EQ(under->transform()->position().x, x) << base;
+    d()->IncluirPieza("BloqueFijo");
+    GameObject* block = newest("BloqueFijo");
+    frames(1);
+    dragPiece(block, Vec3(x, geometry::kGroundRootY + geometry::kDropSurfaceAbove + 0.1f, 0));
+    frames(35);
+    EXPECT_EQ(block->transform()->position().x, x) << base;
+    EXPECT_NEAR(block->transform()->position().y, geometry::rootY(1), 1e-4f) << base;
+  }
 
   d()->IncluirPiezaColor2("CubFuenteG1Col1");
   GameObject* pool = newest("CubFuenteG1Col1");

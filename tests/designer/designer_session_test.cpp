@@ -83,6 +83,7 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   GameObject* pool = newest("CubFuenteG1Col1");
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->name(), "CubFuenteG1Col1Col2");
+  EXPECT_EQ(pool->getComponent<ControlPiezaCubetaB>()->color, 2) << "the designer shows the colour it saves";
   frames(1);
   moveTo(pool, 0, 40);
   EXPECT_EQ(pool->transform()->position().x, 0.0f);

@@ -3,6 +3,7 @@
 #include "menu_fixture.h"
 
 #include "core/shared/controlador_juego.h"
+#include "designer/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "frontend/ui_manager_opt_script.h"
 #include "frontend/ui_manager_sel_script.h"
@@ -157,11 +158,15 @@ TEST_F(NavigationTest, LayoutFollowsTheScreenWhenItTurns) {
   }
 }
 
-TEST_F(NavigationTest, DesignerPlaceholdersLoadAndLeadBack) {
+TEST_F(NavigationTest, DesignerScenesLoadAndLeadBack) {
   shared::UIManagerSelScript0::parte = 1;
   for (const char* scene : {"Levelz5", "Levely5z"}) {
     open(scene);
-    tap("Atras");
+    // The designer's own menu button leads back to level selection.
+    auto* design = e.findObjectOfType<fontanal::UIManagerScriptDesign>();
+    ASSERT_NE(design, nullptr) << scene;
+    design->botonMenuDown();
+    frames(1);
     EXPECT_EQ(e.sceneName(), "SelLevel1") << scene;
   }
 }

@@ -1,0 +1,87 @@
+// Frames per second of the play scenes at 1280x720 on whatever GL the machine
+// has (Mesa's software rasteriser on SDL's offscreen driver in CI): a level's
+// solution board with its water running, the heads-up display drawn over it,
+// one whole engine frame per iteration waited out with glFinish. Level 351
+// plays on the 7x7 board, level 8 on the 5x5 one.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/catalog.h"
+#include "core/parts.h"
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script.h"
+#include "core/shared/ui_manager_sel_script0.h"
+#include "engine/backend_sdl/sdl_platform.h"
+#include "engine/backend_sdl/ui_gl.h"
+#include "engine/engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+using namespace fontanal;
+using namespace fontanal::engine;
+
+void playScene(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const auto tmp = std::filesystem::temp_directory_path();
+  const auto cache = tmp / "fontanal-bench-mesa-cache";
+  std::filesystem::create_directories(cache);
+  setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 0);
+  const int level = static_cast<int>(state.range(0));
+  Engine e;
+  // Preferences and the board snapshot go to a throw-away folder.
+  const auto data = tmp / ("fontanal-bench-play-" + std::to_string(level));
+  std::filesystem::create_directories(data);
+  e.storage().setUserDataDir(data);
+  content::registerAll(e);
+  ui::install(e);
+  SdlPlatform::Settings s;
+  s.width = static_cast<int>(state.range(1));
+  s.height = static_cast<int>(state.range(2));
+  s.hidden = true;
+  s.vsync = false;
+  std::string why;
+  auto window = SdlPlatform::open(e, s, why);
+  if (!window) {
+    state.SkipWithError(("no GL window: " + why).c_str());
+    return;
+  }
+  e.setPlatform(window.get());
+  installUiOverlay(window->renderer(), e);
+
+  // As level selection opens a level, with the solution board.
+  shared::ControladorJuego::nivelActual = level;
+  shared::UIManagerSelScript0::parte = partOfLevel(level);
+  shared::UIManagerSelScript::var_design = 0;
+  shared::UIManagerSelScript::var_solucion = 1;
+  e.loadSceneNow(std::string(playSceneOfPart(shared::UIManagerSelScript0::parte)));
+  // Two seconds: the water has run through the board and the pools fill.
+  for (int i = 0; i < 120; ++i) e.frame(1.0f / 60);
+  window->renderer().finish();
+  for (auto _ : state) {
+    e.frame(1.0f / 60);
+    window->renderer().finish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = window->renderer().stats().draws;
+  state.counters["samples"] = window->renderer().samples();
+  state.counters["shadowMap"] = window->renderer().shadowMapSize();
+  state.SetLabel(window->videoDriver());
+  e.setPlatform(nullptr);
+  shared::UIManagerSelScript::var_solucion = 0;
+}
+
+void BM_PlaySceneSolution(benchmark::State& state) { playScene(state); }
+
+// 7x7 (level 351) and 5x5 (level 8) at desktop landscape, 7x7 at phone portrait.
+BENCHMARK(BM_PlaySceneSolution)
+    ->Args({351, 1280, 720})
+    ->Args({8, 1280, 720})
+    ->Args({351, 720, 1280})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

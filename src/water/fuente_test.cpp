@@ -1,0 +1,3 @@
+#include "water/fuente_test.h"
+
+// FuenteTest differs from the other older inlets only in its rules (see OlderInletBase).
