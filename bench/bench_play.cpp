@@ -43,6 +43,7 @@ void playScene(benchmark::State& state) {
   s.height = static_cast<int>(state.range(2));
   s.hidden = true;
   s.vsync = false;
+  if (state.range(3) >= 0) s.samples = static_cast<int>(state.range(3));
   std::string why;
   auto window = SdlPlatform::open(e, s, why);
   if (!window) {
@@ -76,11 +77,14 @@ void playScene(benchmark::State& state) {
 
 void BM_PlaySceneSolution(benchmark::State& state) { playScene(state); }
 
-// 7x7 (level 351) and 5x5 (level 8) at desktop landscape, 7x7 at phone portrait.
+// 7x7 (level 351) and 5x5 (level 8) at desktop landscape, 7x7 at phone
+// portrait; the last value asks for that many samples (-1: the renderer's choice).
 BENCHMARK(BM_PlaySceneSolution)
-    ->Args({351, 1280, 720})
-    ->Args({8, 1280, 720})
-    ->Args({351, 720, 1280})
+    ->Args({351, 1280, 720, -1})
+    ->Args({8, 1280, 720, -1})
+    ->Args({351, 720, 1280, -1})
+    ->Args({351, 1280, 720, 4})
+    ->Args({351, 1280, 720, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -89,7 +89,7 @@ struct ScreenBand {
   float xMax, yMin, yMax;
 };
 ScreenBand bandFor(float aspect) {
-  return aspect < 1 ? ScreenBand{0.93f, -0.70f, 0.62f} : ScreenBand{0.90f, -0.66f, 0.66f};
+  return aspect < 1 ? ScreenBand{0.93f, -0.70f, 0.62f} : ScreenBand{0.90f, -0.68f, 0.68f};
 }
 
 // The camera's placement over the board centre: its distance along the view
@@ -107,7 +107,7 @@ CameraFit fitCamera(int cells, float aspect) {
   // The board's box: from under the plinth to a stacked piece's top.
   Vec3 corners[8];
   for (int i = 0; i < 8; ++i)
-    corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 16.0f : -6.0f, i & 4 ? half : -half);
+    corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 10.0f : -5.0f, i & 4 ? half : -half);
   auto extent = [&](float r, float lift, float& xs, float& lo, float& hi) {
     xs = 0;
     lo = 1e9f;

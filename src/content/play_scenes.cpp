@@ -7,9 +7,12 @@
 #include "audio/new_audio_manager.h"
 #include "board/board_rig.h"
 #include "board/help_rotate.h"
+#include "content/play/completion_sparkles.h"
 #include "content/play/play_hud.h"
+#include "content/procedural/mesh_builder.h"
 #include "content/procedural/texture_builder.h"
 #include "content/sounds/game_sounds.h"
+#include "content/templates/palette.h"
 #include "content/templates/template_kit.h"
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
@@ -31,7 +34,8 @@ using namespace engine;
 namespace {
 
 // The completion object: it records the part's progress when it starts, and
-// shows a ring of gold sparks over the board.
+// throws confetti of the four water colours (each its own symbol) over the
+// board, under a glowing ring that swells from the board's rim.
 constexpr const char* kCompletado = "fx.Completado";
 
 std::shared_ptr<Material> flat(const std::string& name, const Vec4& colour, std::shared_ptr<Texture> tex = nullptr,
@@ -41,22 +45,55 @@ std::shared_ptr<Material> flat(const std::string& name, const Vec4& colour, std:
   return m;
 }
 
+// A flat ring of unit outer radius facing up.
+std::shared_ptr<Mesh> ringMesh() {
+  static std::shared_ptr<Mesh> m = [] {
+    MeshBuilder b("completado.ring");
+    const Vec3 up(0, 1, 0);
+    constexpr int n = 48;
+    for (int i = 0; i < n; ++i) {
+      const float a0 = 6.2831853f * static_cast<float>(i) / n, a1 = 6.2831853f * static_cast<float>(i + 1) / n;
+      auto at = [&](float a, float r) { return b.vertex(Vec3(r * std::cos(a), 0, r * std::sin(a)), up); };
+      b.quad(at(a0, 0.9f), at(a0, 1.0f), at(a1, 1.0f), at(a1, 0.9f), up);
+    }
+    return b.build();
+  }();
+  return m;
+}
+
 void registerCompletado(Engine& e) {
   if (e.hasTemplate(kCompletado)) return;
   e.registerTemplate(kCompletado, [](Engine& en) {
     GameObject* root = en.createObject(kCompletado);
     root->addComponent<LevelComplete>();
-    auto gold = flat("completado", Vec4(1.0f, 0.82f, 0.2f, 1));
-    gold->unlit = true;
-    gold->emission = Vec3(0.3f, 0.2f, 0.0f);
-    constexpr int kSparks = 12;
-    const float mid = (geometry::kFirstCell5 + geometry::kLastCell) * 0.5f;
-    for (int i = 0; i < kSparks; ++i) {
-      const float a = 6.2831853f * static_cast<float>(i) / kSparks;
+    auto* fx = root->addComponent<CompletionSparkles>();
+    std::shared_ptr<Material> confetti[5];
+    for (int c = 1; c <= 4; ++c) {
+      confetti[c] = std::make_shared<Material>("confetti" + std::to_string(c),
+                                               glm::mix(Palette::waterColour(c), Vec4(1), 0.15f));
+      confetti[c]->doubleSided = true;
+      confetti[c]->emission = Vec3(Palette::waterColour(c)) * 0.45f;
+      confetti[c]->specular = 0.5f;
+    }
+    constexpr int kFlakes = 56;
+    for (int i = 0; i < kFlakes; ++i) {
+      const int c = 1 + i % 4;
       GameObject* s = en.createObject("Chispa", root->transform());
-      s->addComponent<MeshRenderer>(kit::unitSphere(), gold)->castShadows = false;
-      s->transform()->setLocalPosition(Vec3(mid + 58 * std::cos(a), 34 + 6 * std::sin(3 * a), mid + 58 * std::sin(a)));
-      s->transform()->setLocalScale(Vec3(i % 2 ? 3.0f : 4.5f));
+      s->setLayer(layers::kIgnoreRaycast);
+      s->addComponent<MeshRenderer>(Palette::symbol(c), confetti[c])->castShadows = false;
+      CompletionSparkles::Flake f;
+      f.go = s;
+      fx->flakes.push_back(f);
+    }
+    for (int i = 0; i < 2; ++i) {
+      GameObject* g = en.createObject("Anillo", root->transform());
+      g->setLayer(layers::kIgnoreRaycast);
+      auto mat = std::make_shared<Material>("completado.ring", Vec4(1.0f, 0.95f, 0.7f, 0.75f));
+      mat->unlit = true;
+      mat->transparent = true;
+      mat->doubleSided = true;
+      g->addComponent<MeshRenderer>(ringMesh(), mat)->castShadows = false;
+      fx->rings.push_back({g, mat, 0.55f * static_cast<float>(i)});
     }
     return root;
   });
@@ -99,31 +136,46 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   light->shadowStrength = 0.7f;
   sun->transform()->setEulerAngles(Vec3(48.0f, 35.0f, 0.0f));
 
-  // The cells' look (the rig's drop surfaces take the drops): a checker of
-  // tiles whose tops meet the surfaces' tops.
-  const auto tex = look.pools ? TextureBuilder::stone() : TextureBuilder::grass();
-  const auto cellA = flat("celda", Vec4(1.0f), tex);
-  const auto cellB = flat("celda2", look.pools ? Vec4(0.9f, 0.92f, 0.96f, 1) : Vec4(0.86f, 0.95f, 0.8f, 1), tex);
+  // The cells' look (the rig's drop surfaces take the drops): rounded paving
+  // slabs in a light and dark checker, so the grid reads at a glance and
+  // grass, earth and grey stone pieces stand out on them. Their tops stay
+  // just under a standing piece's underside.
+  const auto stoneTex = TextureBuilder::stone();
+  const auto cellA = flat("celda", look.pools ? Vec4(1.12f, 1.1f, 1.04f, 1) : Vec4(1.2f, 1.1f, 0.9f, 1), stoneTex, Vec2(2));
+  const auto cellB = flat("celda2", look.pools ? Vec4(0.96f, 0.95f, 0.92f, 1) : Vec4(1.04f, 0.93f, 0.76f, 1), stoneTex, Vec2(2));
+  constexpr float kTileTop = kCellSurfaceY + 0.2f, kTileDepth = 2.0f, kTile = kCell - 0.7f;
+  const auto tileMesh = MeshBuilder::roundedBox(Vec3(kTile, kTileDepth, kTile), 0.5f, 1, false, kTile);
   GameObject* board = en.createObject("Tablero");
   for (int i = 0; i < cells; ++i)
     for (int k = 0; k < cells; ++k) {
       GameObject* tile = en.createObject("Loseta", board->transform());
       tile->setLayer(layers::kIgnoreRaycast);
-      tile->addComponent<MeshRenderer>(kit::unitBox(), (i + k) % 2 ? cellB : cellA);
-      tile->transform()->setPosition(Vec3(first + kCell * i, kCellSurfaceY - 0.05f, first + kCell * k));
-      tile->transform()->setLocalScale(Vec3(kCell - 0.6f, 0.5f, kCell - 0.6f));
+      tile->addComponent<MeshRenderer>(tileMesh, (i + k) % 2 ? cellB : cellA);
+      tile->transform()->setPosition(Vec3(first + kCell * i, kTileTop - kTileDepth * 0.5f, first + kCell * k));
     }
+  // The plinth: an earth block the slabs sit in, their joints showing it.
+  constexpr float kPlinthDepth = 6.0f, kPlinthTop = kTileTop - 1.0f;
+  GameObject* plinth = en.createObject("Zocalo", board->transform());
+  plinth->setLayer(layers::kIgnoreRaycast);
+  plinth->addComponent<MeshRenderer>(
+      MeshBuilder::roundedBox(Vec3(width + 5, kPlinthDepth, width + 5), 1.5f, 2, false, 12.0f),
+      flat("zocalo", Vec4(1), TextureBuilder::earth()));
+  plinth->transform()->setPosition(Vec3(mid, kPlinthTop - kPlinthDepth * 0.5f, mid));
 
-  // The ground around the board; its material follows the part.
+  // The ground around the board, level with the plinth's foot; its material
+  // follows the part.
+  constexpr float kGround = 900.0f;
   GameObject* floor = en.createObject("Suelo");
-  floor->addComponent<MeshRenderer>(kit::unitBox(), flat("suelo", Vec4(0.78f, 0.9f, 0.62f, 1), TextureBuilder::grass(),
-                                                         Vec2(6)));
-  floor->transform()->setPosition(Vec3(mid, kCellSurfaceY - 1.2f, mid));
-  floor->transform()->setLocalScale(Vec3(width + 60, 2.0f, width + 60));
+  floor->setLayer(layers::kIgnoreRaycast);
+  auto* floorLook = floor->addComponent<MeshRenderer>(MeshBuilder::plane(Vec2(kGround), Vec2(1), 4),
+                                                      flat("suelo", Vec4(0.72f, 0.84f, 0.66f, 1), TextureBuilder::grass(),
+                                                           Vec2(28)));
+  floorLook->castShadows = false;
+  floor->transform()->setPosition(Vec3(mid, kPlinthTop - kPlinthDepth, mid));
   auto* suelo = floor->addComponent<ConfigSuelo>();
-  suelo->material1 = flat("suelo1", Vec4(0.78f, 0.9f, 0.62f, 1), TextureBuilder::grass(), Vec2(6));
-  suelo->material2 = flat("suelo2", Vec4(0.92f, 0.82f, 0.66f, 1), TextureBuilder::earth(), Vec2(6));
-  suelo->material3 = flat("suelo3", Vec4(0.86f, 0.88f, 0.92f, 1), TextureBuilder::stone(), Vec2(6));
+  suelo->material1 = flat("suelo1", Vec4(0.72f, 0.84f, 0.66f, 1), TextureBuilder::grass(), Vec2(28));
+  suelo->material2 = flat("suelo2", Vec4(0.86f, 0.8f, 0.68f, 1), TextureBuilder::earth(), Vec2(28));
+  suelo->material3 = flat("suelo3", Vec4(0.62f, 0.66f, 0.72f, 1), TextureBuilder::stone(), Vec2(90));
 
   auto* nam = en.createObject("NewAudioManager")->addComponent<NewAudioManager>();
   nam->movesound = sounds::drop();

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "frontend/label_parte.h"
 #include "play/caja_complete.h"
 #include "play/caja_solution.h"
 #include "play/leveltexto.h"
@@ -200,11 +201,13 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
                                Vec2(-m - 8, m + 8 + kKey + 40), Vec2(72), &slm, "doTestSolution", 34);
   devSol->setActive(false);
 
-  // ---- the rotation hint, over the solution button
-  GameObject* hint = makeNode(e, canvas, "helpRotate", kBottom, Vec2(0, m + 12 + 100), Vec2(520, 64));
-  addImage(hint, Vec4(1, 1, 1, 0.9f), 32)->raycastTarget = false;
-  layout->items.push_back({hint->getComponent<ui::UiRect>(), Vec2(0, m + 12 + 100), Vec2(0, m + 12 + 170)});
-  label(e, hint, "Texto", "<  Swipe to turn the board  >", 28, col::kInk);
+  // ---- the rotation hint, where it hides no cell: under menu and restart
+  // on a wide screen, under the title on a phone
+  const Vec2 hintLandscape(20, -m - kKey / 2 - 20), hintPortrait(0, -m - step - 64);
+  GameObject* hint = makeNode(e, canvas, "helpRotate", kTop, hintPortrait, Vec2(300, 84));
+  addImage(hint, Vec4(1, 1, 1, 0.9f), 28)->raycastTarget = false;
+  layout->items.push_back({hint->getComponent<ui::UiRect>(), hintLandscape, hintPortrait, kTopLeft, kTop});
+  label(e, hint, "Texto", "<  Swipe to turn  >\nthe board", 26, col::kInk);
 
   // ---- level complete
   Box complete = box(e, canvas, "cajaComplete", Vec2(560, 420), "WELL DONE!", col::kGreen);
@@ -216,12 +219,12 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     t->bold = true;
     t->color = col::kInk;
     cc->labelLevel[0] = lv;
-    GameObject* sub = makeNode(e, complete.card, "labelLevel2", kTop, Vec2(0, -210), Vec2(480, 40));
-    ui::Text* st = sub->addComponent<ui::Text>();
-    st->fontSize = 26;
-    st->color = col::kAqua;
-    cc->labelLevel[1] = sub;
-    // "LEVEL n" shows in both; the second reads as a caption.
+    // Under it the part's title ("EASY" .. "POOLS 6x6"), written by the
+    // part-title behaviour; the box writes "LEVEL n" only into the first.
+    GameObject* sub = makeNode(e, complete.card, "labelParte", kTop, Vec2(0, -218), Vec2(300, 48));
+    addImage(sub, col::kAqua, 24)->raycastTarget = false;
+    ui::Text* st = label(e, sub, "Texto", "", 28, col::kWhite);
+    sub->addComponent<labelParte>()->labels[0] = st;
   }
   cc->buttonNext = boxButton(e, complete.card, "buttonNext", "NEXT >", col::kPlay, Vec2(120, 80), &ui,
                              "botonNextDown");

@@ -12,7 +12,11 @@ void PlayHudLayout::apply() {
   shape_ = shape;
   portrait_ = shape == 1;
   for (const Item& it : items)
-    if (auto* r = it.rect.get()) r->anchoredPosition = portrait_ ? it.portrait : it.landscape;
+    if (auto* r = it.rect.get()) {
+      r->anchoredPosition = portrait_ ? it.portrait : it.landscape;
+      const engine::Vec2 anchor = portrait_ ? it.anchorPortrait : it.anchorLandscape;
+      if (anchor.x >= 0) r->anchorMin = r->anchorMax = r->pivot = anchor;
+    }
 }
 
 }  // namespace fontanal::content

@@ -18,6 +18,8 @@ class PlayHudLayout : public engine::Behaviour {
   struct Item {
     engine::Ref<engine::ui::UiRect> rect;
     engine::Vec2 landscape{0}, portrait{0};  // anchored positions
+    // Anchors (and pivots) by shape; negative keeps the item's own.
+    engine::Vec2 anchorLandscape{-1}, anchorPortrait{-1};
   };
   std::vector<Item> items;
 

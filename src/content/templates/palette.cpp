@@ -152,7 +152,17 @@ std::shared_ptr<Material> Palette::stone() {
 std::shared_ptr<Material> Palette::fixedStone() {
   static std::shared_ptr<Material> m;
   return once(m, [] {
-    return std::make_shared<Material>("fixed stone", Vec4(0.62f, 0.6f, 0.66f, 1), TextureBuilder::stone(9));
+    auto f = std::make_shared<Material>("fixed stone", Vec4(0.46f, 0.47f, 0.56f, 1), TextureBuilder::stone(9));
+    f->specular = 0.05f;
+    return f;
+  });
+}
+std::shared_ptr<Material> Palette::channelStone() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] {
+    auto c = std::make_shared<Material>("channel stone", Vec4(0.98f, 1.02f, 1.1f, 1), TextureBuilder::stone());
+    c->specular = 0.2f;
+    return c;
   });
 }
 std::shared_ptr<Material> Palette::plant() {
@@ -173,6 +183,32 @@ std::shared_ptr<Material> Palette::variant(int i) {
     }
   }
   return s[i];
+}
+
+std::shared_ptr<Mesh> Palette::channelJunction(const std::array<bool, 5>& open) {
+  static std::array<std::shared_ptr<Mesh>, 16> s;
+  int key = 0;
+  for (int k = 1; k <= 4; ++k) key |= open[static_cast<std::size_t>(k)] ? 1 << (k - 1) : 0;
+  if (s[static_cast<std::size_t>(key)]) return s[static_cast<std::size_t>(key)];
+  // The same groove as the straight channel's.
+  const ChannelProfile p;
+  const float w = p.innerHalfWidth, top = 0.5f, floor = p.floorY;
+  MeshBuilder b("channel junction" + std::to_string(key));
+  auto block = [&](const Vec3& lo, const Vec3& hi) {
+    const Vec3 size = hi - lo;
+    b.append(*MeshBuilder::roundedBox(size, 0.03f, 1, false, 1.0f), glm::translate(Mat4(1), (lo + hi) * 0.5f));
+  };
+  block(Vec3(-0.5f, -0.5f, -0.5f), Vec3(0.5f, floor, 0.5f));
+  // Corner posts, then a wall across each shut side between them.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      block(Vec3(sx < 0 ? -0.5f : w, floor, sz < 0 ? -0.5f : w), Vec3(sx < 0 ? -w : 0.5f, top, sz < 0 ? -w : 0.5f));
+  if (!open[1]) block(Vec3(-0.5f, floor, -w), Vec3(-w, top, w));
+  if (!open[3]) block(Vec3(w, floor, -w), Vec3(0.5f, top, w));
+  if (!open[2]) block(Vec3(-w, floor, w), Vec3(w, top, 0.5f));
+  if (!open[4]) block(Vec3(-w, floor, -0.5f), Vec3(w, top, -w));
+  s[static_cast<std::size_t>(key)] = b.build();
+  return s[static_cast<std::size_t>(key)];
 }
 
 std::shared_ptr<Mesh> Palette::symbol(int c) {

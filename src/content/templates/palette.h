@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "engine/math.h"
@@ -29,10 +30,15 @@ class Palette {
   static std::shared_ptr<engine::Material> earth();
   static std::shared_ptr<engine::Material> brick();
   static std::shared_ptr<engine::Material> stone();
-  static std::shared_ptr<engine::Material> fixedStone();  // fixed pieces
+  static std::shared_ptr<engine::Material> fixedStone();  // fixed pieces: dark slate, unlike any movable one
+  static std::shared_ptr<engine::Material> channelStone();  // movable channels: pale cool stone
   static std::shared_ptr<engine::Material> plant();
   // Alternative body materials of texture variants 2..6.
   static std::shared_ptr<engine::Material> variant(int i);
+
+  // The stone of a junction channel in the unit cube: a floor under a
+  // groove from each open side (open[1..4]) to the centre, walled where shut.
+  static std::shared_ptr<engine::Mesh> channelJunction(const std::array<bool, 5>& open);
 
   // Flat symbol of colour c's shape, in the unit square, facing up.
   static std::shared_ptr<engine::Mesh> symbol(int c);

@@ -149,13 +149,12 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
               mesh = MeshBuilder::channelCurve();
               turn = s[3] && s[4] ? 0 : s[4] && s[1] ? 90 : s[1] && s[2] ? 180 : 270;
             } else {
-              mesh = MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true);
+              mesh = Palette::channelJunction(s);
             }
-            // Channel meshes are one submesh: grass; blocks carry earth sides under a grass top.
-            const bool grooved = kind == Channel::Straight || kind == Channel::Curve;
-            GameObject* b = body(e, root, mesh,
-                                 grooved ? std::vector{Palette::grass()} : std::vector{Palette::earth(), Palette::grass()},
-                                 true, true, turn);
+            // Pale stone, so a channel reads apart from grass blocks and from
+            // fixed pieces' dark slate; grass-block channels stay grass.
+            const bool grassBlock = name.rfind("Bloque", 0) == 0;
+            GameObject* b = body(e, root, mesh, {grassBlock ? Palette::grass() : Palette::channelStone()}, true, true, turn);
             std::array<bool, 5> open = s;
             walls(e, root, open);
             auto* c = root->addComponent<ControlPieza>();
@@ -310,6 +309,72 @@ Entry stoneFountain(const std::string& name, const std::string& digits) {
           }};
 }
 
+// ---------------------------------------------------------------- older inlets, taps, straights, switch blocks
+
+// Pieces whose water control carries its own inlets or side scan: plain
+// pieces by name, so ControlPieza configures them and clones the control.
+enum class Look { Straight, Block, Pool, Tap, Switch };
+
+Entry scanned(const std::string& name, Look look, const std::string& openDigits, const std::string& control,
+              int colour = 0) {
+  return {name, [name, look, openDigits, control, colour](Engine& e) {
+            const auto s = sidesOf(openDigits);
+            GameObject* root = pieceRoot(e, name);
+            GameObject* b = nullptr;
+            switch (look) {
+              case Look::Straight:
+                b = body(e, root, MeshBuilder::channelStraight(), {Palette::grass()}, true, true, s[1] ? 90.0f : 0.0f);
+                break;
+              case Look::Block:
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::earth(), Palette::grass()}, true,
+                         true);
+                break;
+              case Look::Pool:
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, true, true);
+                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::brick(), root, Vec3(0, 0.5f, 0),
+                      Vec3(1.7f, 0.3f, 1.7f));
+                if (colour)
+                  shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
+                break;
+              case Look::Tap:
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::stone(), Palette::grass()}, true,
+                         true);
+                // The tap: a post with a spout over the centre and a handle on top.
+                shape(e, "poste", unitCylinder(), Palette::stone(), root, Vec3(0.45f, 0.62f, 0.45f), Vec3(0.1f, 0.5f, 0.1f));
+                shape(e, "caño", unitBox(), Palette::stone(), root, Vec3(0.3f, 0.82f, 0.3f), Vec3(0.4f, 0.08f, 0.08f),
+                      Vec3(0, 45, 0));
+                shape(e, "llave", unitCylinder(), Palette::brick(), root, Vec3(0.45f, 0.9f, 0.45f), Vec3(0.18f, 0.04f, 0.18f));
+                break;
+              case Look::Switch:
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::brick(), Palette::stone()}, true,
+                         true);
+                shape(e, "canal", unitBox(), Palette::stone(), root, Vec3(0, 0.385f, 0), Vec3(1.9f, 0.01f, 0.52f));
+                shape(e, "boton", unitCylinder(), Palette::ring(4), root, Vec3(0, 0.42f, 0.62f), Vec3(0.16f, 0.05f, 0.16f));
+                break;
+            }
+            walls(e, root, s);
+            auto* c = root->addComponent<ControlPieza>();
+            c->objeto = b;
+            c->aguaControl = Template{control};
+            for (int k = 1; k <= 4; ++k) c->origen[k] = s[k];
+            plants(c);
+            return root;
+          }};
+}
+
+void addScannedAndOlder(std::vector<Entry>& out) {
+  out.push_back(scanned("Grifo", Look::Tap, "1234", "fx.AguaControlGrifo"));
+  out.push_back(scanned("RectaCascada13", Look::Straight, "13", "fx.AguaControlRecta"));
+  out.push_back(scanned("Interruptor13", Look::Switch, "13", "fx.AguaControlInterruptor"));
+  out.push_back(scanned("CanalAntiguo13", Look::Straight, "13", "fx.AguaControlViejo13"));
+  out.push_back(scanned("CanalViejoCruz", Look::Block, "1234", "fx.AguaControlViejoCruz"));
+  out.push_back(scanned("CanalSalida13", Look::Straight, "13", "fx.AguaControlSalida13"));
+  out.push_back(scanned("PilaVieja13", Look::Pool, "13", "fx.AguaControlPilaVieja13"));
+  for (int c = 1; c <= 3; ++c)
+    out.push_back(scanned("PilaViejaA" + std::to_string(c), Look::Pool, "13", "fx.AguaControlPilaViejaA." + std::to_string(c), c));
+  out.push_back(scanned("PilaSurtidor", Look::Pool, "1234", "fx.AguaControlSurtidor"));
+}
+
 std::vector<Entry> catalogue() {
   std::vector<Entry> out;
   // Fountains: the family digit is the number of pouring sides.
@@ -346,6 +411,7 @@ std::vector<Entry> catalogue() {
   for (const char* n : {"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo"}) out.push_back(block(n));
   for (int k = 1; k <= 4; ++k) out.push_back(sideBrick("LadrilloLateral" + std::to_string(k)));
   out.push_back(stoneFountain("PiedraFuente5", "1234"));
+  addScannedAndOlder(out);
   // A plain stone fountain to stand on: no configuration, no water.
   out.push_back({"PiedraFuente7", [](Engine& e) {
                    GameObject* root = pieceRoot(e, "PiedraFuente7");

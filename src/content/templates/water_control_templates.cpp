@@ -21,12 +21,23 @@
 #include "water/aguas_control3.h"
 #include "water/aguas_control_b.h"
 #include "water/cascada_test.h"
+#include "water/cascada_test1.h"
 #include "water/cascada_test2.h"
+#include "water/control_bloque.h"
+#include "water/control_grifo.h"
+#include "water/control_recta.h"
+#include "water/fuente_cubeta.h"
+#include "water/fuente_cubeta2.h"
+#include "water/fuente_cubeta_a.h"
 #include "water/fuente_cubeta_b.h"
 #include "water/fuente_cubeta_c.h"
+#include "water/fuente_salida.h"
+#include "water/fuente_test.h"
+#include "water/fuente_test2.h"
 #include "water/fuente_test1.h"
 #include "water/fuente_test3.h"
 #include "water/scroll_test1.h"
+#include "water/test_esferafuente.h"
 
 namespace fontanal::content::kit {
 
@@ -304,6 +315,200 @@ void registerStoneControl(Engine& e) {
   });
 }
 
+
+// ---------------------------------------------------------------- older inlets
+
+// Which inlets an older piece has and which outlets each opens.
+struct OlderLayout {
+  std::array<bool, 6> inlet{};                 // inlets 1..5
+  std::array<std::array<bool, 5>, 6> opens{};  // opens[k][j]: inlet k opens outlet j
+};
+
+OlderLayout olderLayout(const std::string& inletDigits, const std::string& outletDigits) {
+  OlderLayout l;
+  for (char ch : inletDigits) l.inlet[ch - '0'] = true;
+  for (int k = 1; k <= 5; ++k)
+    if (l.inlet[k])
+      for (char ch : outletDigits)
+        if (ch - '0' != k) l.opens[k][ch - '0'] = true;
+  return l;
+}
+
+// An outlet sphere that shows its colour: older inlets give it a material.
+GameObject* droplet(Engine& e, const std::string& name, GameObject* parent, const Vec3& pos) {
+  GameObject* s = waterObject(e, name, parent, pos, geometry::kOutletRadius);
+  s->addComponent<MeshRenderer>(unitSphere(), Palette::ring(1));
+  return s;
+}
+
+// The frame of the older controls: no water control wires them, so every
+// inlet field is set here. `Inlet` is one of the OlderInletBase members.
+template <class Inlet>
+Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, bool withBody = true) {
+  Frame f;
+  f.root = group(e, name, nullptr);
+  f.root->setName("Agua");
+  if (withBody) {
+    f.aguas = group(e, "Aguas", f.root);
+    f.aguas->addComponent<AguasControl>()->sphereRadius = wv::kSphereRadius;
+  } else {
+    f.aguas = nullptr;
+  }
+  f.esferas = group(e, "esferas", f.root);
+  for (int k = 1; k <= 4; ++k) f.outlet[k] = droplet(e, "esfera" + std::to_string(k), f.esferas, kAxis[k] * geometry::kOutletOut);
+  for (int k = 1; k <= 4; ++k) {
+    f.casc[k] = cascade<CascadaTest>(e, f.esferas, k, 1.0f, "esferaCascada" + std::to_string(k));
+    setCascadeTemplates(f.casc[k]);
+  }
+  for (int k = 1; k <= 5; ++k) {
+    if (!l.inlet[k]) continue;
+    GameObject* g = group(e, "origen" + std::to_string(k), f.esferas);
+    g->setLayer(layers::kIgnoreRaycast);
+    auto* s = g->addComponent<SphereCollider>();
+    s->setTrigger(true);
+    s->setRadius(k == 5 ? geometry::kCentreInletRadius : geometry::kInletTriggerRadius);
+    s->setCenter(k <= 4 ? kAxis[k] * geometry::kInletTriggerOffset : Vec3(0));
+    auto* in = g->addComponent<Inlet>();
+    in->origen = k;
+    if (f.aguas) in->Aguas = f.aguas;
+    in->espera = wv::kEspera;
+    for (int j = 1; j <= 4; ++j) {
+      in->esf[j] = l.opens[k][j];
+      in->esfera[j] = f.outlet[j];
+      in->Cascada[j] = f.casc[j]->gameObject();
+      in->esferaCascada[j] = f.casc[j]->esferaSalida;
+    }
+    for (int c = 1; c <= 3; ++c) {
+      in->plantillaAguaK[c] = Template{fx("EntradaVieja", c)};
+      in->plantillaFuenteK[c] = Template{fx("FuenteAlta", c)};
+    }
+    in->materialAmarillo = Palette::ring(1);
+    in->materialRojo = Palette::ring(2);
+    in->materialAzul = Palette::ring(3);
+    f.inlet[k] = g;
+  }
+  return f;
+}
+
+template <class Inlet>
+void registerOlderControl(Engine& e, const std::string& name, const std::string& inlets, const std::string& outlets) {
+  e.registerTemplate(name, [name, inlets, outlets](Engine& en) {
+    return olderFrame<Inlet>(en, name, olderLayout(inlets, outlets)).root;
+  });
+}
+
+void registerOlderControls(Engine& e) {
+  registerOlderControl<FuenteTest>(e, "fx.AguaControlViejo13", "13", "13");
+  registerOlderControl<FuenteTest2>(e, "fx.AguaControlViejoCruz", "1234", "1234");
+  registerOlderControl<FuenteCubeta>(e, "fx.AguaControlPilaVieja13", "13", "13");
+  for (int c = 1; c <= 3; ++c) {
+    const std::string name = "fx.AguaControlPilaViejaA." + std::to_string(c);
+    e.registerTemplate(name, [name, c](Engine& en) {
+      Frame f = olderFrame<FuenteCubetaA>(en, name, olderLayout("135", "13"));
+      for (int k : {1, 3, 5}) f.inlet[k]->getComponent<FuenteCubetaA>()->colorCubeta = c;
+      return f.root;
+    });
+  }
+  // The spout pool: no side outlets; the spout stands on the top while nothing covers it.
+  e.registerTemplate("fx.AguaControlSurtidor", [](Engine& en) {
+    Frame f = olderFrame<FuenteCubeta2>(en, "fx.AguaControlSurtidor", olderLayout("1234", ""));
+    GameObject* spout = group(en, "Fuente1", f.esferas, Vec3(0, geometry::kDropSurfaceAbove - 7.0f, 0), Vec3(10));
+    auto* t1 = spout->addComponent<CascadaTest1>();
+    t1->mascaraSuelo = wv::mascaraSuelo();
+    // Probes where a stacked piece's body stands, clear of this piece's own.
+    t1->distan_y = 15.0f;
+    for (int c = 1; c <= 4; ++c) t1->plantillaSurtidorK[c] = Template{fx("Surtidor", c)};
+    GameObject* top = waterObject(en, "esferaFuente1", f.esferas, Vec3(0, 8, 0), geometry::kOutletRadius);
+    for (int k = 1; k <= 4; ++k) {
+      auto* in = f.inlet[k]->getComponent<FuenteCubeta2>();
+      in->esferaFuente1 = top;
+      in->Fuente1 = spout;
+    }
+    return f.root;
+  });
+  // The exit channel: its fountain rises while water runs through.
+  e.registerTemplate("fx.AguaControlSalida13", [](Engine& en) {
+    Frame f = olderFrame<FuenteSalida>(en, "fx.AguaControlSalida13", olderLayout("13", "13"), false);
+    GameObject* fuente = group(en, "Fuente", f.root);
+    shape(en, "chorro", unitCylinder(), Palette::fallingWater(1), fuente, Vec3(0, 4.6f, 0), Vec3(0.8f, 3.8f, 0.8f));
+    shape(en, "spray", unitSphere(), Palette::foam(1), fuente, Vec3(0, 6.6f, 0), Vec3(2.2f, 1.1f, 2.2f));
+    fuente->setActive(false);
+    for (int k : {1, 3}) f.inlet[k]->getComponent<FuenteSalida>()->Fuente = fuente;
+    f.root->addComponent<testEsferafuente>()->esfera = f.outlet[3];
+    return f.root;
+  });
+}
+
+// ---------------------------------------------------------------- taps, straights, switch blocks
+
+// The inflow shown on side k while water comes in there.
+// Straights run it across the piece, taps to just past the centre.
+GameObject* sideWater(Engine& e, GameObject* parent, int k, float length) {
+  const bool alongX = k == 1 || k == 3;
+  GameObject* a = shape(e, "agua" + std::to_string(k), unitPlane(), Palette::water(1), parent,
+                        kAxis[k] * (9.5f - length * 0.5f) + Vec3(0, kSurface + 0.05f, 0),
+                        alongX ? Vec3(length, 1, 5.2f) : Vec3(5.2f, 1, length));
+  a->setActive(false);
+  return a;
+}
+
+// The common frame: the scanning behaviour at the piece centre, side waters,
+// and outlet spheres under "esferas" (dragging silences them).
+template <class Scan>
+Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string& open) {
+  auto* s = host->addComponent<Scan>();
+  GameObject* esferas = group(e, "esferas", root);
+  for (int k = 1; k <= 4; ++k) {
+    s->ladoK[k] = open.find(static_cast<char>('0' + k)) != std::string::npos;
+    s->esfera[k] = waterObject(e, "esfera" + std::to_string(k), esferas, kAxis[k] * geometry::kOutletOut, geometry::kOutletRadius);
+    if (s->ladoK[k]) s->agua[k] = sideWater(e, root, k, open.size() == 2 ? 19.0f : 12.1f);
+  }
+  // Water waits at a neighbour's outlet, 8 from the centre; the own outlets, 12 out, stay out of reach.
+  s->distancia = geometry::kBodyProbeOffset;
+  s->sphereRadius = 1.0f;
+  s->mascara = wv::mascaraObjeto();
+  s->mascaraSuelo = wv::mascaraSuelo();
+  s->espera = wv::kEspera;
+  return s;
+}
+
+// World scale of the straight's waterfall host: the clone's fixed place and
+// scale then put the fall just outside the side-3 face, landing on the top
+// of the piece the drop was measured on.
+constexpr float kWaterfallHostScale = 3.5f;
+
+void registerScanControls(Engine& e) {
+  e.registerTemplate("fx.AguaControlRecta", [](Engine& en) {
+    GameObject* root = group(en, "fx.AguaControlRecta", nullptr);
+    root->setName("Agua");
+    GameObject* host = group(en, "recta", root, Vec3(0), Vec3(kWaterfallHostScale));
+    auto* r = scanFrame<ControlRecta>(en, root, host, "13");
+    r->distancia2 = geometry::kCell;
+    r->lado = 3;
+    r->plantilla = Template{"fx.CascadaRecta"};
+    return root;
+  });
+  e.registerTemplate("fx.AguaControlGrifo", [](Engine& en) {
+    GameObject* root = group(en, "fx.AguaControlGrifo", nullptr);
+    root->setName("Agua");
+    auto* g = scanFrame<ControlGrifo>(en, root, root, "1234");
+    g->esferita = group(en, "esferita", root);
+    return root;
+  });
+  e.registerTemplate("fx.AguaControlInterruptor", [](Engine& en) {
+    GameObject* root = group(en, "fx.AguaControlInterruptor", nullptr);
+    root->setName("Agua");
+    root->setLayer(layers::kIgnoreRaycast);
+    // Reaches a neighbour's outlet (8 from the centre, radius 1), neither
+    // the own outlets at 12 nor the neighbours' inlets.
+    auto* t = root->addComponent<SphereCollider>();
+    t->setTrigger(true);
+    t->setRadius(7.2f);
+    scanFrame<ControlBloque>(en, root, root, "13");
+    return root;
+  });
+}
+
 }  // namespace
 
 void registerWaterControls(Engine& e) {
@@ -315,6 +520,8 @@ void registerWaterControls(Engine& e) {
   registerPoolControl<AguaControlCubC, FuenteCubetaC>(e, "fx.AguaControlTresColores", "FuenteAlta");
   registerFountainControl(e);
   registerStoneControl(e);
+  registerOlderControls(e);
+  registerScanControls(e);
 }
 
 }  // namespace fontanal::content::kit

@@ -126,6 +126,15 @@ void registerWaterVisuals(Engine& e) {
         return r;
       });
     }
+    // Inflow of the older inlets: placed about 13 out at y -3.7, turned so +z
+    // points out of its side; a strip from the face to the centre, and a pool
+    // of water over the centre for the older pools.
+    visual(e, fx("EntradaVieja", c), [c](Engine& en) {
+      GameObject* r = group(en, fx("EntradaVieja", c), nullptr);
+      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface + 3.75f, -8.35f), Vec3(2 * kHalf, 1, 9.6f));
+      shape(en, "centro", unitCylinder(), Palette::water(c), r, Vec3(0, kSurface + 3.72f, -13.1f), Vec3(kHalf, 0.02f, kHalf));
+      return r;
+    });
     // Spouts on top of a piece.
     visual(e, fx("Surtidor", c), [c](Engine& en) {
       GameObject* r = group(en, fx("Surtidor", c), nullptr);
@@ -134,6 +143,16 @@ void registerWaterVisuals(Engine& e) {
     });
   }
   // The centre junction: foam over a centre inlet that two waters feed.
+  // The straight's waterfall below side 3: cloned under a host of world scale
+  // 3.5 at (3.13, -0.57 - (h - 1), 0), turned 270, scale (0.3, 0.15 (h - 1) + 0.07, 0.2):
+  // the sheet then starts near the water surface and ends on the top of the
+  // piece h levels down.
+  visual(e, "fx.CascadaRecta", [](Engine& en) {
+    GameObject* r = group(en, "fx.CascadaRecta", nullptr);
+    shape(en, "lamina", unitBox(), Palette::fallingWater(1), r, Vec3(0, 0.97f, 0), Vec3(4.95f, 19.34f, 0.86f));
+    shape(en, "espuma", unitSphere(), Palette::foam(1), r, Vec3(0, -8.7f, 0), Vec3(3.2f, 0.9f, 1.6f));
+    return r;
+  });
   visual(e, "fx.UnionEsfera", [](Engine& en) {
     GameObject* r = group(en, "fx.UnionEsfera", nullptr);
     shape(en, "espuma", unitSphere(), Palette::foam(0), r, Vec3(0, kSurface + 2.4f, 0), Vec3(2.2f, 0.9f, 2.2f));

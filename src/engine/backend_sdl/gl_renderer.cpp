@@ -359,14 +359,20 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
     for (std::size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ull;
   };
   mix(&lightDir, sizeof lightDir);
+  // Only casters draw into the map; the receivers only bound its depth range,
+  // so they count by that box, coarsely: confetti or a marker moving over a
+  // board at rest then costs no shadow redraw.
+  const glm::ivec3 recvLo = glm::ivec3(glm::floor(allLo / 16.0f)), recvHi = glm::ivec3(glm::ceil(allHi / 16.0f));
+  mix(&recvLo, sizeof recvLo);
+  mix(&recvHi, sizeof recvHi);
   for (std::size_t i = 0; i < list.opaqueCount; ++i) {
     const DrawItem& it = list.items[i];
+    if (!it.castShadows) continue;
     const Mesh* m = it.mesh.get();
     const std::uint64_t v = it.mesh->version();
     mix(&m, sizeof m);
     mix(&v, sizeof v);
     mix(&it.submesh, sizeof it.submesh);
-    mix(&it.castShadows, sizeof it.castShadows);
     mix(&it.world[0][0], sizeof(Mat4));
   }
   if (shadowValid_ && sig == shadowSig_) {
