@@ -5,6 +5,8 @@
 // plays on the 7x7 board, level 8 on the 5x5 one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,19 +57,23 @@ void playScene(benchmark::State& state) {
 
   // As level selection opens a level, with the solution board.
   shared::ControladorJuego::nivelActual = level;
-  shared::UIManagerSelScript0::parte = partOfLevel(level);
+  shared::UIManagerSelScript0::parte = getenv("XPARTE") ? atoi(getenv("XPARTE")) : partOfLevel(level);
   shared::UIManagerSelScript::var_design = 0;
   shared::UIManagerSelScript::var_solucion = 1;
   e.loadSceneNow(std::string(playSceneOfPart(shared::UIManagerSelScript0::parte)));
   // Two seconds: the water has run through the board and the pools fill.
   for (int i = 0; i < 120; ++i) e.frame(1.0f / 60);
   window->renderer().finish();
+  int shadowFrames = 0;
   for (auto _ : state) {
     e.frame(1.0f / 60);
     window->renderer().finish();
+    shadowFrames += window->renderer().stats().shadowDraws > 0;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = window->renderer().stats().draws;
+  // The share of frames that redrew the shadow map (0 when it was kept).
+  state.counters["shadowRedraws"] = static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["samples"] = window->renderer().samples();
   state.counters["shadowMap"] = window->renderer().shadowMapSize();
   state.SetLabel(window->videoDriver());

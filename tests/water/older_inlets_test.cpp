@@ -67,14 +67,19 @@ TEST_F(OlderInlets, TheOldestMoveTheirOutletsAsideAtOnceSoTheNeighbourLetsGoAndS
     seconds(wv::kEspera + 0.2f);
     ASSERT_EQ(hayOrigen(next), 1) << "the neighbour takes the water";
     const bool salida = child(old, "origen1")->getComponent<FuenteSalida>() != nullptr;
-    if (salida) EXPECT_NE(on(old, "Fuente"), nullptr);
+    if (salida) {
+      EXPECT_NE(on(old, "Fuente"), nullptr);
+    }
     // The fountain is carried off: a trigger exit at the inlet.
     piece(-20, 0)->transform()->setPosition(Vec3(-20, geometry::rootY(0), 200));
     frames(1);
     ASSERT_NE(on(old, "esfera3"), nullptr) << "still on, but moved aside";
     EXPECT_NEAR(out3->transform()->position().z, -3.0f, 1e-4f);
-    if (salida) EXPECT_EQ(on(old, "Fuente"), nullptr);
-    else EXPECT_EQ(hayOrigen(old), 0);
+    if (salida) {
+      EXPECT_EQ(on(old, "Fuente"), nullptr);
+    } else {
+      EXPECT_EQ(hayOrigen(old), 0);
+    }
     frames(2);
     EXPECT_EQ(hayOrigen(next), 0) << "the move alone empties the neighbour";
     seconds(0.8f);
@@ -186,6 +191,8 @@ TEST_F(OlderInlets, TheSpoutPoolRaisesItsSpoutInTheWatersColourAndLowersItWhenTh
   EXPECT_EQ(spout->activa, 1);
   EXPECT_EQ(spout->color, 2);
   EXPECT_TRUE(spout->surtidor);
+  seconds(2);
+  EXPECT_TRUE(spout->surtidor) << "still standing while fed";
   ASSERT_NE(on(pool, "esferaFuente1"), nullptr);
   EXPECT_EQ(on(pool, "esferaFuente1")->tag(), "color2");
   piece(-20, 0)->transform()->setPosition(Vec3(-20, geometry::rootY(0), 200));

@@ -343,8 +343,10 @@ GameObject* droplet(Engine& e, const std::string& name, GameObject* parent, cons
 
 // The frame of the older controls: no water control wires them, so every
 // inlet field is set here. `Inlet` is one of the OlderInletBase members.
+// `inflow`: the inflow visuals, by where the piece holds its water.
 template <class Inlet>
-Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, bool withBody = true) {
+Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, const std::string& inflow = "EntradaVieja",
+                 bool withBody = true) {
   Frame f;
   f.root = group(e, name, nullptr);
   f.root->setName("Agua");
@@ -379,7 +381,7 @@ Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, bool 
       in->esferaCascada[j] = f.casc[j]->esferaSalida;
     }
     for (int c = 1; c <= 3; ++c) {
-      in->plantillaAguaK[c] = Template{fx("EntradaVieja", c)};
+      in->plantillaAguaK[c] = Template{fx(inflow, c)};
       in->plantillaFuenteK[c] = Template{fx("FuenteAlta", c)};
     }
     in->materialAmarillo = Palette::ring(1);
@@ -391,32 +393,34 @@ Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, bool 
 }
 
 template <class Inlet>
-void registerOlderControl(Engine& e, const std::string& name, const std::string& inlets, const std::string& outlets) {
-  e.registerTemplate(name, [name, inlets, outlets](Engine& en) {
-    return olderFrame<Inlet>(en, name, olderLayout(inlets, outlets)).root;
+void registerOlderControl(Engine& e, const std::string& name, const std::string& inlets, const std::string& outlets,
+                          const std::string& inflow) {
+  e.registerTemplate(name, [name, inlets, outlets, inflow](Engine& en) {
+    return olderFrame<Inlet>(en, name, olderLayout(inlets, outlets), inflow).root;
   });
 }
 
 void registerOlderControls(Engine& e) {
-  registerOlderControl<FuenteTest>(e, "fx.AguaControlViejo13", "13", "13");
-  registerOlderControl<FuenteTest2>(e, "fx.AguaControlViejoCruz", "1234", "1234");
-  registerOlderControl<FuenteCubeta>(e, "fx.AguaControlPilaVieja13", "13", "13");
+  registerOlderControl<FuenteTest>(e, "fx.AguaControlViejo13", "13", "13", "EntradaVieja");
+  registerOlderControl<FuenteTest2>(e, "fx.AguaControlViejoCruz", "1234", "1234", "EntradaViejaAlta");
+  registerOlderControl<FuenteCubeta>(e, "fx.AguaControlPilaVieja13", "13", "13", "PilaViejaAgua");
   for (int c = 1; c <= 3; ++c) {
     const std::string name = "fx.AguaControlPilaViejaA." + std::to_string(c);
     e.registerTemplate(name, [name, c](Engine& en) {
-      Frame f = olderFrame<FuenteCubetaA>(en, name, olderLayout("135", "13"));
+      Frame f = olderFrame<FuenteCubetaA>(en, name, olderLayout("135", "13"), "PilaViejaAgua");
       for (int k : {1, 3, 5}) f.inlet[k]->getComponent<FuenteCubetaA>()->colorCubeta = c;
       return f.root;
     });
   }
   // The spout pool: no side outlets; the spout stands on the top while nothing covers it.
   e.registerTemplate("fx.AguaControlSurtidor", [](Engine& en) {
-    Frame f = olderFrame<FuenteCubeta2>(en, "fx.AguaControlSurtidor", olderLayout("1234", ""));
-    GameObject* spout = group(en, "Fuente1", f.esferas, Vec3(0, geometry::kDropSurfaceAbove - 7.0f, 0), Vec3(10));
+    Frame f = olderFrame<FuenteCubeta2>(en, "fx.AguaControlSurtidor", olderLayout("1234", ""), "PilaViejaAgua");
+    // At scale 20 the spout clone (0.7 up) starts on the piece's top.
+    GameObject* spout = group(en, "Fuente1", f.esferas, Vec3(0, geometry::kDropSurfaceAbove - 14.0f, 0), Vec3(20));
     auto* t1 = spout->addComponent<CascadaTest1>();
     t1->mascaraSuelo = wv::mascaraSuelo();
     // Probes where a stacked piece's body stands, clear of this piece's own.
-    t1->distan_y = 15.0f;
+    t1->distan_y = 22.0f;
     for (int c = 1; c <= 4; ++c) t1->plantillaSurtidorK[c] = Template{fx("Surtidor", c)};
     GameObject* top = waterObject(en, "esferaFuente1", f.esferas, Vec3(0, 8, 0), geometry::kOutletRadius);
     for (int k = 1; k <= 4; ++k) {
@@ -428,7 +432,7 @@ void registerOlderControls(Engine& e) {
   });
   // The exit channel: its fountain rises while water runs through.
   e.registerTemplate("fx.AguaControlSalida13", [](Engine& en) {
-    Frame f = olderFrame<FuenteSalida>(en, "fx.AguaControlSalida13", olderLayout("13", "13"), false);
+    Frame f = olderFrame<FuenteSalida>(en, "fx.AguaControlSalida13", olderLayout("13", "13"), "EntradaVieja", false);
     GameObject* fuente = group(en, "Fuente", f.root);
     shape(en, "chorro", unitCylinder(), Palette::fallingWater(1), fuente, Vec3(0, 4.6f, 0), Vec3(0.8f, 3.8f, 0.8f));
     shape(en, "spray", unitSphere(), Palette::foam(1), fuente, Vec3(0, 6.6f, 0), Vec3(2.2f, 1.1f, 2.2f));
@@ -443,10 +447,10 @@ void registerOlderControls(Engine& e) {
 
 // The inflow shown on side k while water comes in there.
 // Straights run it across the piece, taps to just past the centre.
-GameObject* sideWater(Engine& e, GameObject* parent, int k, float length) {
+GameObject* sideWater(Engine& e, GameObject* parent, int k, float length, float y) {
   const bool alongX = k == 1 || k == 3;
   GameObject* a = shape(e, "agua" + std::to_string(k), unitPlane(), Palette::water(1), parent,
-                        kAxis[k] * (9.5f - length * 0.5f) + Vec3(0, kSurface + 0.05f, 0),
+                        kAxis[k] * (9.5f - length * 0.5f) + Vec3(0, y, 0),
                         alongX ? Vec3(length, 1, 5.2f) : Vec3(5.2f, 1, length));
   a->setActive(false);
   return a;
@@ -455,13 +459,13 @@ GameObject* sideWater(Engine& e, GameObject* parent, int k, float length) {
 // The common frame: the scanning behaviour at the piece centre, side waters,
 // and outlet spheres under "esferas" (dragging silences them).
 template <class Scan>
-Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string& open) {
+Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string& open, float waterY) {
   auto* s = host->addComponent<Scan>();
   GameObject* esferas = group(e, "esferas", root);
   for (int k = 1; k <= 4; ++k) {
     s->ladoK[k] = open.find(static_cast<char>('0' + k)) != std::string::npos;
     s->esfera[k] = waterObject(e, "esfera" + std::to_string(k), esferas, kAxis[k] * geometry::kOutletOut, geometry::kOutletRadius);
-    if (s->ladoK[k]) s->agua[k] = sideWater(e, root, k, open.size() == 2 ? 19.0f : 12.1f);
+    if (s->ladoK[k]) s->agua[k] = sideWater(e, root, k, open.size() == 2 ? 19.0f : 12.1f, waterY);
   }
   // Water waits at a neighbour's outlet, 8 from the centre; the own outlets, 12 out, stay out of reach.
   s->distancia = geometry::kBodyProbeOffset;
@@ -476,13 +480,15 @@ Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string
 // scale then put the fall just outside the side-3 face, landing on the top
 // of the piece the drop was measured on.
 constexpr float kWaterfallHostScale = 3.5f;
+// Taps and switch blocks are full blocks: their water runs over the top.
+constexpr float kTopWater = geometry::kDropSurfaceAbove + 0.06f;
 
 void registerScanControls(Engine& e) {
   e.registerTemplate("fx.AguaControlRecta", [](Engine& en) {
     GameObject* root = group(en, "fx.AguaControlRecta", nullptr);
     root->setName("Agua");
     GameObject* host = group(en, "recta", root, Vec3(0), Vec3(kWaterfallHostScale));
-    auto* r = scanFrame<ControlRecta>(en, root, host, "13");
+    auto* r = scanFrame<ControlRecta>(en, root, host, "13", kSurface + 0.05f);
     r->distancia2 = geometry::kCell;
     r->lado = 3;
     r->plantilla = Template{"fx.CascadaRecta"};
@@ -491,7 +497,7 @@ void registerScanControls(Engine& e) {
   e.registerTemplate("fx.AguaControlGrifo", [](Engine& en) {
     GameObject* root = group(en, "fx.AguaControlGrifo", nullptr);
     root->setName("Agua");
-    auto* g = scanFrame<ControlGrifo>(en, root, root, "1234");
+    auto* g = scanFrame<ControlGrifo>(en, root, root, "1234", kTopWater);
     g->esferita = group(en, "esferita", root);
     return root;
   });
@@ -504,7 +510,7 @@ void registerScanControls(Engine& e) {
     auto* t = root->addComponent<SphereCollider>();
     t->setTrigger(true);
     t->setRadius(7.2f);
-    scanFrame<ControlBloque>(en, root, root, "13");
+    scanFrame<ControlBloque>(en, root, root, "13", kTopWater + 0.1f);  // over the stone strip
     return root;
   });
 }

@@ -129,16 +129,29 @@ void registerWaterVisuals(Engine& e) {
     // Inflow of the older inlets: placed about 13 out at y -3.7, turned so +z
     // points out of its side; a strip from the face to the centre, and a pool
     // of water over the centre for the older pools.
-    visual(e, fx("EntradaVieja", c), [c](Engine& en) {
-      GameObject* r = group(en, fx("EntradaVieja", c), nullptr);
-      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface + 3.75f, -8.35f), Vec3(2 * kHalf, 1, 9.6f));
-      shape(en, "centro", unitCylinder(), Palette::water(c), r, Vec3(0, kSurface + 3.72f, -13.1f), Vec3(kHalf, 0.02f, kHalf));
+    // Channels hold it in their groove, blocks over their top (EntradaViejaAlta).
+    for (const auto& [kind, surface] : {std::pair<const char*, float>{"EntradaVieja", kSurface}, {"EntradaViejaAlta", 3.86f}}) {
+      const std::string n = fx(kind, c);
+      const float y = surface + 3.7f;
+      visual(e, n, [c, n, y](Engine& en) {
+        GameObject* r = group(en, n, nullptr);
+        shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, y + 0.05f, -8.35f), Vec3(2 * kHalf, 1, 9.6f));
+        shape(en, "centro", unitCylinder(), Palette::water(c), r, Vec3(0, y + 0.02f, -13.1f), Vec3(kHalf, 0.02f, kHalf));
+        return r;
+      });
+    }
+    // The older pools' basin water, inside the rim.
+    visual(e, fx("PilaViejaAgua", c), [c](Engine& en) {
+      GameObject* r = group(en, fx("PilaViejaAgua", c), nullptr);
+      shape(en, "agua", unitCylinder(), Palette::water(c), r, Vec3(0, 5.0f + 3.7f, -13.1f), Vec3(7.6f, 0.05f, 7.6f));
       return r;
     });
     // Spouts on top of a piece.
     visual(e, fx("Surtidor", c), [c](Engine& en) {
       GameObject* r = group(en, fx("Surtidor", c), nullptr);
-      shape(en, "chorro", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, 0.3f, 0), Vec3(0.05f, 0.6f, 0.05f));
+      // Cloned keeping its world scale: world units, a jet rising from the top.
+      shape(en, "chorro", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, 3.5f, 0), Vec3(0.6f, 7, 0.6f));
+      shape(en, "spray", unitSphere(), Palette::foam(c), r, Vec3(0, 7, 0), Vec3(1.8f, 0.9f, 1.8f));
       return r;
     });
   }
