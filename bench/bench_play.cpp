@@ -57,7 +57,7 @@ void playScene(benchmark::State& state) {
 
   // As level selection opens a level, with the solution board.
   shared::ControladorJuego::nivelActual = level;
-  shared::UIManagerSelScript0::parte = getenv("XPARTE") ? atoi(getenv("XPARTE")) : partOfLevel(level);
+  shared::UIManagerSelScript0::parte = partOfLevel(level);
   shared::UIManagerSelScript::var_design = 0;
   shared::UIManagerSelScript::var_solucion = 1;
   e.loadSceneNow(std::string(playSceneOfPart(shared::UIManagerSelScript0::parte)));
@@ -83,14 +83,14 @@ void playScene(benchmark::State& state) {
 
 void BM_PlaySceneSolution(benchmark::State& state) { playScene(state); }
 
-// 7x7 (level 351) and 5x5 (level 8) at desktop landscape, 7x7 at phone
-// portrait; the last value asks for that many samples (-1: the renderer's choice).
+// 7x7 (level 351) and 5x5 (level 8) at desktop landscape, and at phone
+// portrait; the last value asks for that many samples (-1: the window's
+// default; the renderer may take fewer, none on a software rasteriser).
 BENCHMARK(BM_PlaySceneSolution)
     ->Args({351, 1280, 720, -1})
     ->Args({8, 1280, 720, -1})
     ->Args({351, 720, 1280, -1})
-    ->Args({351, 1280, 720, 4})
-    ->Args({351, 1280, 720, 0})
+    ->Args({8, 720, 1280, -1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

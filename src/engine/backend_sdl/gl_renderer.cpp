@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "engine/camera.h"
@@ -149,6 +150,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init(std::string& why, int samples) {
   wantSamples_ = samples;
+  // Mesa's software rasteriser pays for every sample on the CPU: at 1280x720
+  // a play scene runs about half again as fast without multisampling there.
+  if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER)); r && std::strstr(r, "llvmpipe"))
+    wantSamples_ = 0;
   if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why)) return false;
   u_.model = lit_.uniform("uModel");
   u_.viewProj = lit_.uniform("uViewProj");

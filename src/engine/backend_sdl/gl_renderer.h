@@ -18,8 +18,9 @@ struct DrawList;
 
 // OpenGL 3.3 core renderer of the engine's draw list: a lit, textured pass
 // with soft shadow-mapped sunlight, opaque things first, then transparent
-// ones blended far to near, into a 4x multisampled framebuffer that is then
-// shown. Needs a current GL context for its whole life.
+// ones blended far to near, into a 4x multisampled framebuffer (single
+// sampled on a software rasteriser) that is then shown. Needs a current GL
+// context for its whole life.
 class GlRenderer {
  public:
   GlRenderer() = default;
