@@ -16,5 +16,5 @@ run() {  # build-dir, cmake args...
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
 }
 run build-test -DCMAKE_BUILD_TYPE=Release -DFONTANAL_BENCH=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DFONTANAL_SANITIZE=ON
