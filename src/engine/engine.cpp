@@ -180,7 +180,10 @@ void Engine::flushDestroyed() {
         c->live_ = false;
         c->liveChanged(false);
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) b->onDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->awoken_) b->onDestroy();
+        if (b->wantsTriggerStay_) --g->stayListeners_;
+      }
       c->destroying();
       c->life_.reset();
       std::erase_if(behaviours_, [c](Behaviour* b) { return b == c; });
@@ -549,12 +552,7 @@ void Engine::deliverTriggers() {
   world_->forEachPair([&](physics::ColliderId ia, physics::ColliderId ib) {
     Collider* a = colliderOf(*world_, ia);
     Collider* b = colliderOf(*world_, ib);
-    auto wants = [](Collider* c) {
-      for (auto& comp : c->gameObject()->components())
-        if (auto* bh = dynamic_cast<Behaviour*>(comp.get()); bh && bh->wantsTriggerStay_) return true;
-      return false;
-    };
-    if (wants(a) || wants(b)) stays.emplace_back(a, b);
+    if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stays.emplace_back(a, b);
   });
   for (auto& [ra, rb] : stays) {
     if (!ra || !rb || !ra->live() || !rb->live()) continue;

@@ -22,7 +22,10 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) engine_->registerBehaviour(b);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    engine_->registerBehaviour(b);
+    if (b->wantsTriggerStay_) ++stayListeners_;
+  }
   if (!pendingActivation_ && activeInHierarchy_) applyLive();
 }
 

@@ -78,6 +78,9 @@ class GameObject : public Object {
 
   // Survives scene loads (only a root object can; its children come along).
   bool persistent() const { return persistent_; }
+  // Some behaviour here asked for trigger "stays" (kept so the per-step
+  // delivery need not look at components).
+  bool wantsTriggerStay() const { return stayListeners_ > 0; }
 
  private:
   template <class T>
@@ -104,6 +107,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool pendingActivation_ = false;  // built inside a clone or scene build not yet finished
+  int stayListeners_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
