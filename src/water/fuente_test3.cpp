@@ -33,18 +33,7 @@ void FuenteTest3::onTriggerEnter(Collider& other) {
   if (tipoPieza >= 2) tagcolor = w->tag();
   if (!colourTest(w->tag())) return;
   if (w->layer() != layers::kObjeto) return;
-  triggered = true;
-  if (origen != 5) {
-    watch(w);
-    nombreObjeto = w->name();
-  } else if (!otherObject) {
-    watch(w);
-    nombreObjeto = w->name();
-    numOrigen5 = 1;
-  } else {
-    numOrigen5 = 2;
-  }
-  tagcolor = w->tag();
+  noteArrival(w);
   AguasControl* b = body();
   if (!b) return;
   if (b->hayOrigen == 0) {
@@ -52,12 +41,7 @@ void FuenteTest3::onTriggerEnter(Collider& other) {
     doProcessEnter();
     return;
   }
-  if (b->hayColor == tagcolor) return;
-  const char* op = origen == 5 ? "doProcessUnionAguas5" : "doProcessUnionAguas";
-  if (!b->llenadoTerminado)
-    invoke(op, 1.5f);
-  else
-    callOperation(op);
+  reactToOtherColour(*b);
 }
 
 void FuenteTest3::onTriggerExit(Collider& other) {

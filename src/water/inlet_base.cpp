@@ -28,6 +28,30 @@ void InletBase::wire() {
   for (Collider* c : gameObject()->getComponents<Collider>()) c->setEnabled(true);
 }
 
+void InletBase::noteArrival(GameObject* w) {
+  triggered = true;
+  if (origen != 5) {
+    watch(w);
+    nombreObjeto = w->name();
+  } else if (!otherObject) {
+    watch(w);
+    nombreObjeto = w->name();
+    numOrigen5 = 1;
+  } else {
+    numOrigen5 = 2;
+  }
+  tagcolor = w->tag();
+}
+
+void InletBase::reactToOtherColour(const AguasControl& b) {
+  if (b.hayColor == tagcolor) return;
+  const char* op = origen == 5 ? "doProcessUnionAguas5" : "doProcessUnionAguas";
+  if (!b.llenadoTerminado)
+    invoke(op, 1.5f);
+  else
+    callOperation(op);
+}
+
 void InletBase::watch(GameObject* w) {
   otherObject = w;
   watching_ = w != nullptr;

@@ -70,6 +70,12 @@ class InletBase : public engine::Behaviour {
 
   // Watches a water object: its being switched off or destroyed empties the inlet.
   void watch(engine::GameObject* w);
+  // Water on "Objeto" arrived: remember it (the centre inlet keeps the first
+  // and counts a second) and its colour tag.
+  void noteArrival(engine::GameObject* w);
+  // Water of another colour at an already fed piece: the junction shows at
+  // once when filling has finished, else 1.5 s later.
+  void reactToOtherColour(const AguasControl& b);
   void unwatch();
   bool watchedWaterGone() const;
 
