@@ -1,0 +1,32 @@
+#pragma once
+// Shortest solutions of a board by the moves a player can make.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "levelgen/board.h"
+
+namespace fontanal::levelgen {
+
+struct SolveLimits {
+    int maxDepth = 12;                 // give up beyond this many moves
+    std::uint64_t maxNodes = 5'000'000;  // or after this many boards visited
+};
+
+struct Solution {
+    bool solved = false;         // a complete board was reached within the limits
+    bool ambiguousOnPath = false;  // some board on the way was ambiguous (never ship)
+    int par = -1;                // fewest moves to complete; 0 when already complete
+    std::vector<Move> moves;     // one par solution
+    std::uint64_t solutionsAtPar = 0;       // distinct move lists of length par
+    std::uint64_t solutionsAtParPlus1 = 0;  // distinct move lists of length par + 1
+    std::uint64_t nodes = 0;     // boards visited
+};
+
+Solution solve(const Board& start, const SolveLimits& limits = {});
+
+// Only the first move of a shortest solution (the hint); nullopt when none
+// is found within the limits or the board is already complete.
+std::optional<Move> nextMove(const Board& start, const SolveLimits& limits = {});
+
+}  // namespace fontanal::levelgen
