@@ -169,6 +169,25 @@ void MoveBloque::release() {
   fijarPieza = true;
 }
 
+Vec3 MoveBloque::fingerAt(float height) const {
+  if (Camera* cam = camera()) {
+    const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
+    if (r.direction.y < -1e-4f) {
+      const float t = (height - r.origin.y) / r.direction.y;
+      if (t > 0) return r.origin + r.direction * t;
+    }
+  }
+  return Vec3(hitx, height, hitz);
+}
+
+Vec3 MoveBloque::underPointer(float height) const {
+  // Drawn where the ray through the finger crosses the carry height (kept at
+  // the spot of the piece the finger pressed on), the lifted piece sits under
+  // the finger instead of floating a carry height above the board point the
+  // finger is on.
+  return fingerAt(height) + grabOffset_;
+}
+
 void MoveBloque::carry() {
   GameObject* root = pieza();
   Camera* cam = camera();
@@ -180,7 +199,9 @@ void MoveBloque::carry() {
   const CarryProbe probe{&engine(), rt};
   auto hit = probe.ray(r.origin, r.direction, 1e9f);
   if (!hit) {
-    rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
+    // Off the board: back to the last spot worked out in this carry. Before
+    // the first hit there is none, and the piece stays where it is.
+    if (!faseA) rt->setPosition(lastSpot_);
     return;
   }
   GameObject* surface = hit->gameObject();
@@ -197,11 +218,16 @@ void MoveBloque::carry() {
   variay = s.y;
   variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
 
-  for (int i = 0; i < kMaxClimb; ++i) {
+  int climbed = 0;
+  for (; climbed < kMaxClimb; ++climbed) {
     if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
     variay += arribay;
   }
   checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
+  // A ray that meets the cell under a pool (through the pool's open front)
+  // climbs onto the pool's top: refuse it as a ray meeting that top is.
+  if (climbed > 0 && !checkSuelo1)
+    checkSuelo1 = probe.occupied(Vec3(variax, variay, variaz), sphereRadius, mascaraSuelo1);
 
   const Vec3 target(variax, variay, variaz);
   const bool refused = surface->layer() == layers::kSuelo1 || checkSuelo1 || variay >= kHeightLimit;
@@ -217,19 +243,23 @@ void MoveBloque::carry() {
   }
 
   if (faseA) {
-    const Vec3 plane = planoGuia ? planoGuia->transform()->position() : target;
-    rt->setPosition(lerp(rt->position(), plane + Vec3(0, kLift, 0), smoothSpeed1 * dt));
+    const Vec3 at = rt->position();
+    grabOffset_ = at - fingerAt(at.y);
+    grabOffset_.y = 0;
     orix = variax - hit->point.x;
     oriy = variay - hit->point.y + kLift;
     oriz = variaz - hit->point.z;
     faseA = false;
+    lastSpot_ = underPointer(hity + oriy);
+    rt->setPosition(lerp(rt->position(), lastSpot_, smoothSpeed1 * dt));
     return;
   }
 
+  lastSpot_ = underPointer(hity + oriy);
   static constexpr float kCorners[4][2] = {{-10, 10}, {10, 10}, {-10, -10}, {10, -10}};
   checkPieza = false;
   for (const auto& c : kCorners) {
-    const Vec3 p(hitx + orix + c[0], hity + oriy + arriba, hitz + oriz + c[1]);
+    const Vec3 p = underPointer(hity + oriy + arriba) + Vec3(c[0], 0, c[1]);
     place(esferita, p);
     if (probe.occupied(p, sphereRadius, mascaraBloque)) {
       checkPieza = true;
@@ -237,7 +267,7 @@ void MoveBloque::carry() {
     }
   }
   if (checkPieza) arriba += kObstacleLift;
-  rt->setPosition(lerp(rt->position(), Vec3(hitx + orix, hity + oriy + arriba, hitz + oriz), smoothSpeed1 * dt));
+  rt->setPosition(lerp(rt->position(), underPointer(hity + oriy + arriba), smoothSpeed1 * dt));
 }
 
 void MoveBloque::settle() {

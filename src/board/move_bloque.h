@@ -84,8 +84,14 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque {
   // destroyed or fixed meanwhile).
   void cancel();
   bool handleLost() const;
+  // Where the ray through the finger crosses `height`.
+  engine::Vec3 fingerAt(float height) const;
+  // The carried piece's spot at `height`: under the finger, kept at the grab offset.
+  engine::Vec3 underPointer(float height) const;
   engine::Camera* camera() const;
 
+  engine::Vec3 grabOffset_{0};  // piece root minus the finger's point at its height, at the grab
+  engine::Vec3 lastSpot_{0};  // the carry's last spot without the obstacle lift
   bool soundPlayed_ = false;  // the drop sound of this landing has started
   bool ownsFlag_ = false;     // MoviendoBloque was set by this controller
 };
