@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/check_levels.h"
 #include "app/level_tool.h"
 #include "app/session.h"
 #include "content/catalog.h"
@@ -27,21 +28,27 @@ std::string reportJson(Engine& e) {
   return j.dump();
 }
 
+void setUpEngine(Engine& e, const Options& o, std::unique_ptr<engine::Preferences> prefs) {
+  e.setScreenSize(o.width, o.height);
+  fs::path data = o.dataDir.empty() ? engine::Storage::defaultUserDataDir() : fs::path(o.dataDir);
+  e.storage().setUserDataDir(data);
+  if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
+  e.setPreferences(prefs ? std::move(prefs) : std::make_unique<engine::Preferences>(data / "preferences.json"));
+  content::registerAll(e);
+  engine::ui::install(e);
+}
+
 int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.help) {
     out << usage();
     return 0;
   }
-  if (!o.command.empty()) return levelTool(o.command, out, err);
+  if (!o.command.empty() && o.command[0] == "level") return levelTool(o.command, out, err);
+
+  if (!o.command.empty() && o.command[0] == "check-levels") return checkLevels(o.command, out, err);
 
   Engine e;
-  e.setScreenSize(o.width, o.height);
-  fs::path data = o.dataDir.empty() ? engine::Storage::defaultUserDataDir() : fs::path(o.dataDir);
-  e.storage().setUserDataDir(data);
-  if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
-  e.setPreferences(std::make_unique<engine::Preferences>(data / "preferences.json"));
-  content::registerAll(e);
-  engine::ui::install(e);
+  setUpEngine(e, o);
 
   if (!o.inputScript.empty()) {
     std::string why;
