@@ -22,6 +22,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/session.h"
+#include "board/carry_probe.h"
 #include "board/move_bloque.h"
 #include "core/geometry.h"
 #include "core/shared/controlador_juego.h"
@@ -260,20 +261,52 @@ std::string LevelProver::drag(int index, const CatalogueMove& m) {
   const Vec3 start = piece->transform()->position();
   const bool empty = toTop < -1e8f;
   const Vec3 expected(m.toX, empty ? geo::rootY(0) : toTop + geo::kLevel, m.toZ);
-  // Aim at the top of the piece to lift, and the carry ray (which runs
+  // Press on the top of the piece to lift, and aim the carry ray (which runs
   // through the pointer plus the controller's offset) at the top of the
-  // target stack, or at the cell's surface when it is free.
-  const Vec3 aim(m.toX, empty ? geo::kCellSurfaceY : toTop + geo::kDropSurfaceAbove, m.toZ);
+  // target stack, or at the cell's surface when it is free. The centre of a
+  // top comes first; where a taller stack in front hides it, another point
+  // of the same top that the camera sees.
+  const float top = empty ? geo::kCellSurfaceY : toTop + geo::kDropSurfaceAbove;
+  const Vec3 pieceTop = start + Vec3(0, geo::kDropSurfaceAbove, 0);
+  const Vec2 offset(mover->varx, mover->vary);
+  const CarryProbe skipCarried{&e, piece->transform()};
   auto screen = [&](const Vec3& w, Vec2& s) {
     const Vec3 v = cam->worldToScreenPoint(w);
     s = Vec2(v.x, v.y);
     return v.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(e.screenWidth()) &&
            s.y <= static_cast<float>(e.screenHeight());
   };
+  auto pressesPiece = [&](const Vec2& s) {
+    const engine::Ray r = cam->screenPointToRay(s);
+    auto hit = e.raycast(r.origin, r.direction);
+    return hit && hit->gameObject()->layer() == engine::layers::kBloque &&
+           hit->gameObject()->transform()->parent() == piece->transform();
+  };
+  auto meetsTarget = [&](const Vec2& s) {
+    const engine::Ray r = cam->screenPointToRay(s + offset);
+    auto hit = skipCarried.ray(r.origin, r.direction, 1e9f);
+    if (!hit || !hit->gameObject()->compareTag("Map")) return false;
+    const Vec3 p = hit->gameObject()->transform()->position();
+    return near(p.x, m.toX, 1) && near(p.z, m.toZ, 1);
+  };
+  static constexpr float kSpots[][2] = {{0, 0}, {0, 6}, {0, -6}, {-6, 0}, {6, 0}, {-6, 6}, {6, 6}, {-6, -6}, {6, -6}};
   Vec2 from, to;
-  if (!screen(start + Vec3(0, geo::kDropSurfaceAbove, 0), from)) return "the piece at " + at(m.fromX, m.fromZ) + " is off screen";
-  if (!screen(aim, to)) return "the target " + at(m.toX, m.toZ) + " is off screen";
-  to -= Vec2(mover->varx, mover->vary);
+  bool pressed = false, aimed = false;
+  for (const auto& d : kSpots)
+    if (!pressed && screen(pieceTop + Vec3(d[0], 0, d[1]), from)) pressed = pressesPiece(from);
+  for (const auto& d : kSpots)
+    if (!aimed && screen(Vec3(m.toX + d[0], top, m.toZ + d[1]), to)) {
+      to -= offset;
+      aimed = meetsTarget(to);
+    }
+  if (!pressed) {
+    if (!screen(pieceTop, from)) return "the piece at " + at(m.fromX, m.fromZ) + " is off screen";
+    // Press anyway: the controller says what it makes of it.
+  }
+  if (!aimed) {
+    if (!screen(Vec3(m.toX, top, m.toZ), to)) return "the target " + at(m.toX, m.toZ) + " is off screen";
+    to -= offset;
+  }
 
   auto event = [&](std::uint64_t f, engine::InputEvent::Type type, Vec2 p) {
     engine::InputEvent ev;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "core/nrbf_writer.h"
+#include "core/save_json.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
 
@@ -160,6 +162,29 @@ TEST(CheckLevels, SamplesEveryKthLevelAndRejectsBadOptions) {
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"--from", "0"}, {"--from", "9", "--to", "3"},
                                               {"--jobs", "0"}, {"--every"}, {"--colour"}})
     EXPECT_EQ(checkLevels(bad).rc, 2) << bad[0];
+}
+
+// The channel to lift stands behind a stack of four blocks that hides the
+// middle of its top from the starting view; the replay presses where its top
+// shows, as a player would.
+TEST_F(CheckLevelsFailures, APieceHalfHiddenBehindATallStackIsPressedWhereItsTopShows) {
+  auto level = [&](const std::string& stem, float channelX, float channelZ) {
+    std::string pieces = R"({"name":"Hierba1_3Azul","x":-20,"y":3.95,"z":20,"code":"Y"},)"
+                         R"({"name":"CubFuenteG1Col1","x":20,"y":3.95,"z":20,"code":"N"},)";
+    for (int k = 0; k < 4; ++k)
+      pieces += R"({"name":"BloqueFijo","x":20,"y":)" + std::to_string(3.95 + 8 * k) + R"(,"z":-20,"code":"Y"},)";
+    pieces += R"({"name":"CanalRecto13","x":)" + std::to_string(channelX) + R"(,"y":3.95,"z":)" +
+              std::to_string(channelZ) + R"(,"code":"N"})";
+    const auto save = fontanal::saveFromJson(R"({"level":1,"pieces":[)" + pieces + "]}");
+    ASSERT_TRUE(save.save) << save.error;
+    ASSERT_TRUE(fontanal::engine::files::writeAtomic(dir_ / "levels" / (stem + ".bytes"), fontanal::writeLevelFile(*save.save)));
+  };
+  level("gm1", 20, 0);
+  level("so1", 0, 20);
+  const CommandRun r =
+      checkLevels({"--catalogue", catalogue(R"({"level":1,"par":1,"moves":[{"from":[20,0],"to":[0,20]}]})"), "--jobs", "1"});
+  EXPECT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("level 1 ok a b c", 0), 0u) << r.out;
 }
 
 }  // namespace
