@@ -23,6 +23,7 @@ constexpr int kMaxClimb = 7;
 constexpr float kHeightLimit = 53.0f;
 constexpr float kMaxTargetXZ = 80.0f;
 constexpr float kMaxHitZ = 100.0f;
+constexpr float kHalfCell = 10.0f;
 
 void place(const Ref<GameObject>& g, const Vec3& p) {
   if (GameObject* o = g.get()) o->transform()->setPosition(p);
@@ -246,6 +247,9 @@ void MoveBloque::carry() {
     const Vec3 at = rt->position();
     grabOffset_ = at - fingerAt(at.y);
     grabOffset_.y = 0;
+    // The press was on the piece; a finger that has moved on since then
+    // still carries it within half a cell.
+    if (const float l = glm::length(grabOffset_); l > kHalfCell) grabOffset_ *= kHalfCell / l;
     orix = variax - hit->point.x;
     oriy = variay - hit->point.y + kLift;
     oriz = variaz - hit->point.z;
