@@ -230,7 +230,7 @@ std::string LevelProver::replay(const CatalogueEntry& entry) {
   e.runFrames(10);
   for (std::size_t i = 0; i < entry.moves.size(); ++i) {
     if (C::misionComplete) return "the level completed before move " + std::to_string(i + 1);
-    if (std::string r = drag(static_cast<int>(i) + 1, entry.moves[i]); !r.empty())
+    if (std::string r = drag(entry.moves[i]); !r.empty())
       return "move " + std::to_string(i + 1) + " refused: " + r;
   }
   if (C::misionComplete) return "";
@@ -240,8 +240,7 @@ std::string LevelProver::replay(const CatalogueEntry& entry) {
   return "";
 }
 
-std::string LevelProver::drag(int index, const CatalogueMove& m) {
-  (void)index;
+std::string LevelProver::drag(const CatalogueMove& m) {
   engine::Engine& e = *engine_;
   auto* mover = e.findObjectOfType<MoveBloque>();
   engine::Camera* cam = e.mainCamera();

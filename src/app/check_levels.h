@@ -63,7 +63,8 @@ class LevelProver {
   double runUntilComplete(double limit);
   // Empty when every move landed and the level completed; else what went wrong.
   std::string replay(const CatalogueEntry& entry);
-  std::string drag(int index, const CatalogueMove& m);
+  // Empty when the move's piece landed on the first free level at `to`.
+  std::string drag(const CatalogueMove& m);
 
   std::unique_ptr<engine::Engine> engine_;
 };
