@@ -56,7 +56,7 @@ const char* const kTitles[UIManagerScriptDesign::kNumPanels] = {
     "Side bricks",       "Brick fountains",    "Channels",         "Grass fountains",   "Block fountains",
     "Earth fountains",   "Grass blocks",       "Stone blocks",     "Earth/brick blocks", "Stone basins",
     "Targets, any col.", "Coloured targets",   "Pools high (G1)",  "Pools low (G2)",    "Pools 2-way (B1)",
-    "Pools B2",          "Pools B3",           "3-colour basins",  "Pools GB/GC",       "Pools F",
+    "Side targets",      "Side pools",           "3-colour basins",  "Pools GB/GC",       "Pools F",
     "Col. pieces G",     "Col. pieces H",      "Other pools"};
 
 const std::vector<PanelRule>& panelRules() {
@@ -73,8 +73,8 @@ const std::vector<PanelRule>& panelRules() {
       {12, [](const std::string& n) { return has(n, "CubFuenteG1"); }},
       {13, [](const std::string& n) { return has(n, "CubFuenteG2"); }},
       {14, [](const std::string& n) { return has(n, "CubFuenteB1"); }},
-      {15, [](const std::string& n) { return has(n, "CubFuenteB2"); }},
-      {16, [](const std::string& n) { return has(n, "CubFuenteB3"); }},
+      {15, [](const std::string& n) { return has(n, "CuFuenteL"); }},
+      {16, [](const std::string& n) { return has(n, "CubFuenteGL"); }},
       {17, [](const std::string& n) { return has(n, "CubaFuente"); }},
       {18, [](const std::string& n) { return has(n, "CubFuenteGB") || has(n, "CubFuenteGC"); }},
       {19, [](const std::string& n) { return has(n, "CubFuenteF"); }},
