@@ -118,8 +118,10 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
     PalettePanel& p = panels[static_cast<std::size_t>(panelOf(n))];
     const bool pool = has(n, "Cub") || has(n, "CuF");
     if (pool) {
-      // The selected colour becomes the pool's mark ("Col" + 1..4).
-      p.buttons.push_back({n, "IncluirPiezaColor2", n});
+      // Each target and pool template has its own button and places just
+      // that piece: coloured ones have their colour in the name, colourless
+      // ones take any water.
+      p.buttons.push_back({n, "IncluirPieza", n});
       continue;
     }
     std::string base;

@@ -186,29 +186,47 @@ float UIManagerScriptDesign::spawnCell(int parte) {
   return -20.0f;
 }
 
+const Template* UIManagerScriptDesign::templateFor(const std::string& name) const {
+  // The first template, in list order, that the name holds: the one the
+  // board builder clones for it. The list runs longest name first, so a
+  // coloured "CuFuenteT2Col1" is never taken for the plain "CuFuenteT2".
+  for (const Template& t : templates)
+    if (!t.name.empty() && name.find(t.name) != std::string::npos) return &t;
+  return nullptr;
+}
+
 void UIManagerScriptDesign::IncluirPieza(const std::string& pieza) {
   nombrePieza = pieza;
-  // Every template the name holds, not only the first.
-  const std::vector<Template> list = templates;
-  for (const Template& t : list)
-    if (!t.name.empty() && pieza.find(t.name) != std::string::npos) placeOne(t);
+  // One piece per press: the one a level file holding this name builds.
+  if (const Template* t = templateFor(pieza)) placeOne(*t);
   refreshHint();
 }
 
 void UIManagerScriptDesign::placeOne(const Template& t) {
-  ultimaPlantilla = t;
+  Template pick = t;
+  std::string marked;
+  if (has(t.name, "Cub") || has(t.name, "CuF")) {
+    // Only a piece without a colour of its own takes the pending mark, so a
+    // name carries one colour suffix at most. It is cloned from the template
+    // the marked name will build when the level loads.
+    if (numCol != 0 && colourOf(t.name) == 0) {
+      marked = t.name + nombreCol;
+      if (const Template* u = templateFor(marked)) pick = *u;
+    }
+    numCol = 0;
+  }
+  ultimaPlantilla = pick;
   const float c = spawnCell(shared::UIManagerSelScript0::parte);
   // In the designer every piece can be moved, pools and fountains included:
   // its body is made a handle. Play scenes build pieces afresh from the file.
-  GameObject* g = UIManagerScript1::placeMovable(engine(), t, Vec3(c, geometry::kGroundRootY, c));
+  GameObject* g = UIManagerScript1::placeMovable(engine(), pick, Vec3(c, geometry::kGroundRootY, c));
   if (!g) return;
-  if ((has(t.name, "Cub") || has(t.name, "CuF")) && numCol != 0) {
-    g->setName(t.name + nombreCol);
+  if (!marked.empty()) {
+    g->setName(marked);
     // The pool takes the marked colour here as it will when the level is
     // built, so the water it accepts in the designer is the one it will accept.
-    const int marked = colourOf(g->name());
-    for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(marked);
-    numCol = 0;
+    const int colour = colourOf(marked);
+    for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(colour);
   }
   // The flags go in before the piece's start step, so it shows them.
   for (const ToggleRule& r : toggleRules()) {

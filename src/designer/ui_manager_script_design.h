@@ -89,8 +89,10 @@ class UIManagerScriptDesign : public engine::Behaviour {
   void doDesactivaPaneles();
   void showPanel(int index);
 
-  // Placing.
+  // Placing. Every press places one piece: the template a level file
+  // holding the requested name would build.
   void IncluirPieza(const std::string& pieza);
+  const engine::Template* templateFor(const std::string& name) const;
   void IncluirPiezaColor(const std::string& nombre);
   void IncluirPiezaColor2(const std::string& nombre);
   // The name IncluirPiezaColor asks for with the selected colour.

@@ -75,14 +75,14 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   moveTo(fixed, 40, 20);
   tap("botonPToggle0");  // Fixed off
 
-  // A pool in green: its name gets the mark "Col2".
+  // The green pool's button, with green selected: the pool it shows, one mark.
   tap("botonPColor2");
   EXPECT_EQ(d()->nombrePieza1, "Verde");
   tap("TabCubetasA");
-  tap("Pieza_CubFuenteG1Col1");
-  GameObject* pool = newest("CubFuenteG1Col1");
+  tap("Pieza_CubFuenteG1Col2");
+  GameObject* pool = newest("CubFuenteG1Col2");
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->name(), "CubFuenteG1Col1Col2");
+  EXPECT_EQ(pool->name(), "CubFuenteG1Col2");
   EXPECT_EQ(pool->getComponent<ControlPiezaCubetaB>()->color, 2) << "the designer shows the colour it saves";
   frames(1);
   moveTo(pool, 0, 40);
@@ -107,7 +107,7 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   const auto written = byName(*readLevelFile(*level).save);
   EXPECT_EQ(written.at(channelName).code, "B");
   EXPECT_EQ(written.at(fixedName).code, "Y");
-  EXPECT_EQ(written.at("CubFuenteG1Col1Col2").code, "N");
+  EXPECT_EQ(written.at("CubFuenteG1Col2").code, "N");
   EXPECT_EQ(byName(*readLevelFile(*solution).save).size(), 3u);
 
   // Level 57 in its play scene in design mode: the same board.
@@ -134,7 +134,7 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   EXPECT_FALSE(config(movable, NameFamily::ControlPieza)->flags().esPiezaFija);
   EXPECT_TRUE(config(movable, NameFamily::ControlPieza)->flags().esTextura3);
   EXPECT_EQ(movable->transform()->find("objeto")->gameObject()->layer(), layers::kBloque) << "stays movable";
-  auto* greenPool = e().find("CubFuenteG1Col1Col2")->getComponent<ControlPiezaCubetaB>();
+  auto* greenPool = e().find("CubFuenteG1Col2")->getComponent<ControlPiezaCubetaB>();
   ASSERT_NE(greenPool, nullptr);
   EXPECT_EQ(greenPool->color, 2);
   EXPECT_EQ(shared::ControladorJuego::requiredFuentes, 1);
