@@ -350,6 +350,13 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
   addImage(hintBox, Vec4(1, 1, 1, 0.8f), 8);
   auto* hintText = text(e, hintBox, "", 15, kInk, false);
   d.hint = hintText->gameObject();
+  // What the last save did: shown after a save, green when written, red when not.
+  GameObject* msg = makeNode(e, canvas, "Mensaje", kTop, Vec2(-110, -114), Vec2(980, 30));
+  addImage(msg, Vec4(0.8f, 0.96f, 0.8f, 0.97f), 8);
+  ui::Text* msgText = text(e, msg, "", 15, kInk, true);
+  msgText->wrap = true;
+  msg->setActive(false);
+  d.mensaje = msg;
 
   // ---- left: the panel tabs
   const std::vector<PalettePanel> palette = designerPalette(pieceTemplateNames(e));

@@ -22,6 +22,7 @@ void resetSharedValues() {
   shared::UIManagerScript::giroIzda = false;
   shared::SaveLoadManager::numSoluciones = 0;
   shared::SaveLoadManager::designerCopies = false;
+  shared::UIManagerScriptDesign::probando = false;
   shared::SwipeHandler2::girado = false;
   shared::MoveBloque::MoviendoBloque = false;
 }

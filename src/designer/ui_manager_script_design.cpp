@@ -6,11 +6,13 @@
 #include "core/designer_codes.h"
 #include "core/geometry.h"
 #include "core/level_files.h"
+#include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/parts.h"
 #include "core/piece_configuration.h"
 #include "core/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "designer/ui_manager_script1.h"
@@ -133,7 +135,40 @@ void UIManagerScriptDesign::awake() {
   show(suelo6x6, false);
   show(suelo7x7, false);
   centreView();
+  if (shared::UIManagerScriptDesign::probando) {
+    // Back from a test play: the board the maker was editing, as saved for it.
+    shared::UIManagerScriptDesign::probando = false;
+    rebuildFrom(levelPath());
+  }
   refreshHint();
+}
+
+bool UIManagerScriptDesign::rebuildFrom(const fs::path& path) {
+  const auto bytes = files::readAll(path);
+  if (!bytes) return false;
+  const LevelFileRead r = readLevelFile(*bytes);
+  if (!r) return false;
+  const Save& save = *r.save;
+  float lowest = geometry::kLastCell;
+  for (std::size_t i = 0; i < save.pieza.size(); ++i) {
+    if (!save.pieza[i] || !save.hasPosition(i)) break;
+    const std::string& name = *save.pieza[i];
+    const Template* t = templateFor(name);
+    if (!t) continue;
+    const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
+    GameObject* g = UIManagerScript1::placeMovable(engine(), *t, pos);
+    if (!g) continue;
+    lowest = std::min({lowest, pos.x, pos.z});
+    // As the board builder does: the saved name, its colour, its code's flags,
+    // all before the piece's start step.
+    g->setName(name);
+    const NameFamily family = nameFamilyOf(name);
+    if (const int c = colourOf(name))
+      for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(c);
+    if (PieceConfiguration* cfg = configOf(*g, family)) cfg->setFlags(applyCode(family, save.codeAt(i), cfg->flags()));
+  }
+  setBoard(lowest < geometry::kFirstCell6 - 1 ? 7 : lowest < geometry::kFirstCell5 - 1 ? 6 : 5);
+  return true;
 }
 
 void UIManagerScriptDesign::centreView() {
@@ -426,6 +461,8 @@ void UIManagerScriptDesign::botonNextDown() { UIManagerScript::doNextLevel(engin
 
 void UIManagerScriptDesign::botonProbarDown() {
   if (!doSalvar(false)) return;
+  // Its menu comes back here, to this board.
+  shared::UIManagerScriptDesign::probando = true;
   // The play scene of the part, reading the designer's copy first.
   shared::UIManagerSelScript::var_design = 0;
   shared::UIManagerSelScript::var_solucion = 0;
@@ -476,19 +513,41 @@ fs::path UIManagerScriptDesign::solutionPath() const {
 bool UIManagerScriptDesign::writeRecord(const fs::path& path) {
   checkSalvar = true;
   const std::vector<std::uint8_t> bytes = writeLevelFile(designerRecord());
-  // Replaced atomically: a write that fails leaves the old file whole. The
-  // maker is shown nothing; the reason goes to standard error.
+  // Replaced atomically: a write that fails leaves the old file whole.
   std::string why;
   if (!files::writeAtomic(path, bytes, &why)) {
-    lastError = why;
-    std::cerr << "designer: could not save " << path.string() << ": " << why << "\n";
+    lastError = why.empty() ? std::string("the file could not be written") : why;
+    std::cerr << "designer: could not save " << path.string() << ": " << lastError << "\n";
     return false;
   }
   lastError.clear();
   return true;
 }
 
-bool UIManagerScriptDesign::doSalvar(bool solucion) { return writeRecord(solucion ? solutionPath() : levelPath()); }
+bool UIManagerScriptDesign::doSalvar(bool solucion) {
+  const fs::path path = solucion ? solutionPath() : levelPath();
+  const bool ok = writeRecord(path);
+  const std::string what = solucion ? "Solution" : "Level";
+  const std::string n = std::to_string(shared::ControladorJuego::nivelActual);
+  // The maker sees where the file went, or plainly that it did not.
+  if (ok)
+    showMessage(what + " " + n + " saved as " + path.filename().string() + "  (" + path.parent_path().string() + ")",
+                false);
+  else
+    showMessage("NOT SAVED: " + what + " " + n + " (" + path.filename().string() + "): " + lastError, true);
+  return ok;
+}
+
+void UIManagerScriptDesign::showMessage(const std::string& text, bool failed) {
+  mensajeTexto = text;
+  mensajeFallo = failed;
+  GameObject* m = mensaje.get();
+  if (!m) return;
+  m->setActive(true);
+  if (auto* t = m->getComponentInChildren<ui::Text>()) t->text = text;
+  if (auto* g = m->getComponent<ui::Graphic>())
+    g->color = failed ? Vec4(1.0f, 0.78f, 0.74f, 0.97f) : Vec4(0.80f, 0.96f, 0.80f, 0.97f);
+}
 void UIManagerScriptDesign::salvarEscena() { doSalvar(false); }
 void UIManagerScriptDesign::salvarSolucion() { doSalvar(true); }
 

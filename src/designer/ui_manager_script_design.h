@@ -59,6 +59,10 @@ class UIManagerScriptDesign : public engine::Behaviour {
   // The camera under it, placed for the largest board; smaller boards bring it closer.
   engine::Ref<engine::GameObject> camara;
   std::string lastError;  // why the last save failed; empty after a good one
+  // The line that tells the maker what the last save did (file name, or why not).
+  engine::Ref<engine::GameObject> mensaje;  // carries a ui::Graphic and a ui::Text child
+  std::string mensajeTexto;
+  bool mensajeFallo = false;
 
   void awake() override;
 
@@ -143,6 +147,11 @@ class UIManagerScriptDesign : public engine::Behaviour {
   bool doSalvar(bool solucion);
   // The board as the designer writes it.
   Save designerRecord();
+  // Places the pieces of a level file as the board builder would (names,
+  // colours, codes) and picks the board size they stand on; false when the
+  // file cannot be read.
+  bool rebuildFrom(const std::filesystem::path& path);
+  void showMessage(const std::string& text, bool failed);
   // The configuration behaviour whose rule gives a piece's designer code
   // (null: none, written "N").
   static PieceConfiguration* designerBehaviour(const engine::GameObject& piece, NameFamily* family = nullptr);
