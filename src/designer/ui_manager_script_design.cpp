@@ -1,5 +1,7 @@
 #include "designer/ui_manager_script_design.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "board/move_bloque_design2.h"
@@ -127,7 +129,6 @@ void UIManagerScriptDesign::resetStatics() {
 }
 
 void UIManagerScriptDesign::awake() {
-  if (GameObject* c = camara.get()) camaraLejos_ = c->transform()->localPosition();
   paint(botonPAzul, true);
   board = 5;
   nombrePieza1 = "Azul";
@@ -177,7 +178,52 @@ void UIManagerScriptDesign::centreView() {
   const float first = board == 7 ? geometry::kFirstCell7 : board == 6 ? geometry::kFirstCell6 : geometry::kFirstCell5;
   const float mid = (first + geometry::kLastCell) * 0.5f;
   p->transform()->setPosition(Vec3(mid, 0, mid));
-  if (GameObject* c = camara.get()) c->transform()->setLocalPosition(camaraLejos_ * (0.45f + 0.55f * static_cast<float>(board) / 7.0f));
+  const float aspect = static_cast<float>(engine().screenWidth()) / static_cast<float>(std::max(1, engine().screenHeight()));
+  if (GameObject* c = camara.get()) c->transform()->setLocalPosition(cameraPlace(board, aspect, vista, kPitch));
+}
+
+Vec3 UIManagerScriptDesign::cameraPlace(int cells, float aspect, const Vec4& free, float pitchDeg) {
+  // The camera looks down at `pitchDeg`; it moves back along its view axis
+  // until the board (plinth to a stacked piece's top) fits the free part of
+  // the screen, and sideways / up along its own axes so the board sits in
+  // the middle of that part (the pivot's yaw turns all of it together).
+  const float half = geometry::kCell * static_cast<float>(cells) * 0.5f + 3.0f;
+  const float sp = std::sin(glm::radians(pitchDeg)), cp = std::cos(glm::radians(pitchDeg));
+  const Vec3 right(1, 0, 0), up(0, cp, sp), forward(0, -sp, cp);
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  const float x0 = 2 * free.x - 1, y0 = 2 * free.y - 1, x1 = 2 * free.z - 1, y1 = 2 * free.w - 1;
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i) corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 12.0f : -5.0f, i & 4 ? half : -half);
+  // Extent on one screen axis for a shift s along `axis`.
+  auto extent = [&](float r, const Vec3& axis, float s, float k, float& lo, float& hi) {
+    lo = 1e9f;
+    hi = -1e9f;
+    for (const Vec3& q : corners) {
+      const float v = (glm::dot(q, axis) - s) / ((glm::dot(q, forward) + r) * k);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  };
+  auto centre = [&](float r, const Vec3& axis, float k, float want) {
+    float a = -r, b = r;
+    for (int it = 0; it < 40; ++it) {
+      const float m = (a + b) * 0.5f;
+      float lo, hi;
+      extent(r, axis, m, k, lo, hi);
+      ((lo + hi) * 0.5f > want ? a : b) = m;
+    }
+    return (a + b) * 0.5f;
+  };
+  for (float r = 40.0f; r < 3000.0f; r += 2.0f) {
+    const float sx = centre(r, right, tanHalf * aspect, (x0 + x1) * 0.5f);
+    const float sy = centre(r, up, tanHalf, (y0 + y1) * 0.5f);
+    float lx, hx, ly, hy;
+    extent(r, right, sx, tanHalf * aspect, lx, hx);
+    extent(r, up, sy, tanHalf, ly, hy);
+    if (lx >= x0 - 1e-3f && hx <= x1 + 1e-3f && ly >= y0 - 1e-3f && hy <= y1 + 1e-3f)
+      return right * sx + up * sy - forward * r;
+  }
+  return -forward * 3000.0f;
 }
 
 // ---------------------------------------------------------------- panels
