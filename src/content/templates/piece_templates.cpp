@@ -214,8 +214,8 @@ Entry fountain(const std::string& name, const std::string& family, const std::st
 
 // ---------------------------------------------------------------- coloured targets
 
-// A low brick lip along each closed side, so the player sees which sides
-// take water; `top` is its height in the piece's units.
+// A low brick lip along each closed side of a target or pool, so the player
+// sees which sides take water; `top` is its height in the piece's units.
 void lips(Engine& e, GameObject* root, const std::array<bool, 5>& open, float top) {
   for (int k = 1; k <= 4; ++k) {
     if (open[k]) continue;
@@ -268,7 +268,7 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
                                     Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
             shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
             walls(e, root, s);
-            if (!centre) lips(e, root, s, 0.75f);
+            lips(e, root, s, 0.75f);
             auto* c = root->addComponent<ControlPiezaCubetaB>();
             c->objeto = b;
             c->objeto1 = rim;

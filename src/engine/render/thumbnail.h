@@ -11,7 +11,7 @@ class GameObject;
 // How a thumbnail looks at its subject: orthographic, from `eye` (a direction
 // from the subject toward the viewer), lit from `light` (toward the light).
 struct ThumbnailView {
-  Vec3 eye{-0.55f, 0.95f, -1.0f};
+  Vec3 eye{-0.5f, 1.3f, -0.9f};
   Vec3 light{-0.4f, 1.0f, -0.7f};
   float ambient = 0.5f;
   float margin = 0.06f;  // empty border, as a fraction of the picture
