@@ -95,9 +95,10 @@ int panelOf(const std::string& name) {
   return 2;
 }
 
-// The designer's colour suffixes ("" excepted), longest first so "Ro" never
-// hides a longer one.
-const char* const kSuffixes[] = {"Verde", "Azul", "Ama", "Nar", "RR", "Ma", "Ro", "Z"};
+// The designer's colour suffixes ("" excepted) and the catalogue's names of
+// violet and red, which the violet and red buttons place; longest first so
+// "Ro" never hides a longer one.
+const char* const kSuffixes[] = {"Violeta", "Verde", "Rojo", "Azul", "Ama", "Nar", "RR", "Ma", "Ro", "Z"};
 
 // Name starts and the words a maker reads for them, longest first where one
 // start begins another.
@@ -195,7 +196,10 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
       }
     }
     if (!base.empty()) {
-      if (!colouredBase[base]) p.buttons.push_back({base + " *", "IncluirPiezaColor", base, n, paletteLabel(base, true)});
+      // Its picture: the blue one, the colour the designer starts with.
+      const bool blue = std::find(names.begin(), names.end(), base + "Azul") != names.end();
+      if (!colouredBase[base])
+        p.buttons.push_back({base + " *", "IncluirPiezaColor", base, blue ? base + "Azul" : n, paletteLabel(base, true)});
       colouredBase[base] = true;
       continue;
     }

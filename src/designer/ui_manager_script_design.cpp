@@ -328,7 +328,15 @@ std::string UIManagerScriptDesign::coloredRequest(const std::string& nombre) con
     for (char d : {'1', '2', '3', '4'})
       if (nombre == std::string("CubFuenteGC") + d) return std::string("CubFuenteGB") + d;
   }
-  return nombre + nombrePieza1;
+  const std::string asked = nombre + nombrePieza1;
+  // The catalogue names violet and red fountains "Violeta" and "Rojo", not
+  // by the designer's short marks "Z" and "Ro": without this the violet and
+  // red colour buttons would place nothing.
+  if (!templateFor(asked)) {
+    const std::string full = nombrePieza1 == "Z" ? "Violeta" : nombrePieza1 == "Ro" ? "Rojo" : "";
+    if (!full.empty() && templateFor(nombre + full)) return nombre + full;
+  }
+  return asked;
 }
 
 void UIManagerScriptDesign::IncluirPiezaColor(const std::string& nombre) { IncluirPieza(coloredRequest(nombre)); }

@@ -73,6 +73,12 @@ TEST_F(DesignerTest, ColourRequestsAndPoolMarks) {
   d()->PiezaColor(2);
   d()->IncluirPiezaColor("Hierba1_1");
   EXPECT_NE(newest("Hierba1_1Verde"), nullptr);
+  // Violet and red: the catalogue's names, not the designer's short marks.
+  d()->PiezaColor(3);
+  EXPECT_EQ(d()->coloredRequest("Hierba1_1"), "Hierba1_1Violeta");
+  d()->PiezaColor(4);
+  EXPECT_EQ(d()->coloredRequest("Tierra2_24"), "Tierra2_24Rojo");
+  d()->PiezaColor(2);
 
   // With the fixed toggle on, a pool (ControlPiezaCubetaB only) becomes
   // fixed; with texture 5 on it gets no texture.
@@ -110,7 +116,7 @@ TEST_F(DesignerTest, EveryPaletteButtonPlacesOnePieceThatLoadsAsItself) {
     for (ui::Button* b : panel->getComponentsInChildren<ui::Button>(true))
       for (const auto& bind : b->onClick.bindings()) {
         const std::string arg = engine::OperationTable::asString(bind.arg);
-        for (int colour : {0, 1, 2, 5}) {
+        for (int colour : {0, 1, 2, 3, 4, 5}) {
           SCOPED_TRACE(bind.operation + "(" + arg + ") colour " + std::to_string(colour));
           d()->PiezaColor(colour);
           destroyAllPieces(e());

@@ -150,7 +150,7 @@ TEST_F(DesignerLayoutTest, EveryButtonShowsItsPieceWithAShortLabel) {
     if (handler == "CubetasB2" || handler == "CubetasB3")
       EXPECT_EQ(static_cast<int>(inPanel.size()), inPanelButtons) << handler << ": two buttons look the same";
   }
-  EXPECT_GT(buttons, 300);
+  EXPECT_GT(buttons, 200) << "every panel was looked at";
   // Some pieces differ only in what their water does (target kinds T2..T6).
   EXPECT_GT(distinct.size(), static_cast<std::size_t>(buttons) * 2 / 3) << "pieces look different";
   // Opening the designer again renders nothing new.
