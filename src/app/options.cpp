@@ -26,11 +26,12 @@ options:
   --headless            no window, no sound device; fixed 1/60 s frames
   --scene NAME          open this scene instead of the cover
   --level N             open level N (1..550) in its part's play scene
+                        (with --scene: that scene, on level N)
   --solution            with --level: open the level's solution board
   --frames N            run N frames, then quit
   --seconds S           run S seconds of game time, then quit
   --data-dir DIR        per-user data folder (preferences, board snapshot)
-  --designer-dir DIR    the level designer's folder
+  --designer-dir DIR    the level designer's folder (with --level: play its file)
   --input-script FILE   scripted pointer, touch and key events (docs/command-line.md)
   --report              at exit, print one JSON object with the run's state
   --screenshot FILE     after the last frame, write the window as a PNG
@@ -122,10 +123,6 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
   }
   if (o.solution && !o.level) {
     error = "--solution goes with --level N";
-    return std::nullopt;
-  }
-  if (o.level && !o.scene.empty()) {
-    error = "--level and --scene do not go together";
     return std::nullopt;
   }
   return o;

@@ -10,6 +10,7 @@
 #include "app/level_tool.h"
 #include "app/session.h"
 #include "content/catalog.h"
+#include "core/shared/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
 
@@ -71,11 +72,16 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
   std::string scene = o.scene;
   if (o.level) {
+    // A level opened with a designer folder plays the designer's file of
+    // that level (if there is one), outside design mode.
+    shared::SaveLoadManager::designerCopies = !o.designerDir.empty();
     std::string why;
     if (!openLevel(e, *o.level, o.solution, scene, why)) {
       err << "fontanal: " << why << "\n";
       return 2;
     }
+    // A scene named as well opens with the level's values (the designer on level N).
+    if (!o.scene.empty()) scene = o.scene;
   }
   if (scene.empty()) scene = firstScene(e);
   if (!e.hasScene(scene)) {

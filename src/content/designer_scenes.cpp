@@ -9,6 +9,8 @@
 
 #include "board/board_rig.h"
 #include "board/move_bloque_design2.h"
+#include "content/designer/designer_layout.h"
+#include "content/designer/palette_picture_loader.h"
 #include "content/menus/menu_look.h"
 #include "content/procedural/texture_builder.h"
 #include "content/templates/template_kit.h"
@@ -56,7 +58,7 @@ const char* const kTitles[UIManagerScriptDesign::kNumPanels] = {
     "Side bricks",       "Brick fountains",    "Channels",         "Grass fountains",   "Block fountains",
     "Earth fountains",   "Grass blocks",       "Stone blocks",     "Earth/brick blocks", "Stone basins",
     "Targets, any col.", "Coloured targets",   "Pools high (G1)",  "Pools low (G2)",    "Pools 2-way (B1)",
-    "Pools B2",          "Pools B3",           "3-colour basins",  "Pools GB/GC",       "Pools F",
+    "Side targets",      "Side pools",           "3-colour basins",  "Pools GB/GC",       "Pools F",
     "Col. pieces G",     "Col. pieces H",      "Other pools"};
 
 const std::vector<PanelRule>& panelRules() {
@@ -73,8 +75,8 @@ const std::vector<PanelRule>& panelRules() {
       {12, [](const std::string& n) { return has(n, "CubFuenteG1"); }},
       {13, [](const std::string& n) { return has(n, "CubFuenteG2"); }},
       {14, [](const std::string& n) { return has(n, "CubFuenteB1"); }},
-      {15, [](const std::string& n) { return has(n, "CubFuenteB2"); }},
-      {16, [](const std::string& n) { return has(n, "CubFuenteB3"); }},
+      {15, [](const std::string& n) { return has(n, "CuFuenteL"); }},
+      {16, [](const std::string& n) { return has(n, "CubFuenteGL"); }},
       {17, [](const std::string& n) { return has(n, "CubaFuente"); }},
       {18, [](const std::string& n) { return has(n, "CubFuenteGB") || has(n, "CubFuenteGC"); }},
       {19, [](const std::string& n) { return has(n, "CubFuenteF"); }},
@@ -93,11 +95,72 @@ int panelOf(const std::string& name) {
   return 2;
 }
 
-// The designer's colour suffixes ("" excepted), longest first so "Ro" never
-// hides a longer one.
-const char* const kSuffixes[] = {"Verde", "Azul", "Ama", "Nar", "RR", "Ma", "Ro", "Z"};
+// The designer's colour suffixes ("" excepted) and the catalogue's names of
+// violet and red, which the violet and red buttons place; longest first so
+// "Ro" never hides a longer one.
+const char* const kSuffixes[] = {"Violeta", "Verde", "Rojo", "Azul", "Ama", "Nar", "RR", "Ma", "Ro", "Z"};
+
+// Name starts and the words a maker reads for them, longest first where one
+// start begins another.
+struct LabelRule {
+  const char* start;
+  const char* word;
+};
+const LabelRule kLabelRules[] = {
+    // Side-limited pieces have panels of their own: their open sides say it.
+    {"CuFuenteL", ""},            {"CuFuenteT", "T"},           {"CubFuenteGL", ""},
+    {"CubFuenteG1", "G1"},        {"CubFuenteG2", "G2"},        {"CubFuenteB1", "B1"},
+    {"CubaFuente3", "3-col."},    {"CanalRecto", "Straight"},   {"CanalGiro", "Curve"},
+    {"CanalCentro", "End"},       {"CanalCruz", "Cross"},       {"CanalT", "Tee"},
+    {"CanalAntiguo", "Old str."}, {"CanalViejoCruz", "Old cross"}, {"CanalSalida", "Exit"},
+    {"BloqueCanal", "Grass ch."}, {"BloqueTierraFijo", "Earth blk"}, {"BloqueHFijo", "Brick blk"},
+    {"BloquePilars", "Pillars"},  {"BloqueFijo", "Block"},      {"Bloque", "Block"},
+    {"Hierba", "Grass"},          {"Tierra", "Earth"},          {"LadrilloFuente_", "Brick"},
+    {"LadrilloLateral", "Side brick"}, {"PiedraFuente5", "Stone ftn"}, {"PiedraFuente7", "Stone"},
+    {"PilaViejaA", "Old pool A"}, {"PilaVieja", "Old pool"},    {"PilaSurtidor", "Spout pool"},
+    {"Grifo", "Tap"},             {"RectaCascada", "Fall str."}, {"Interruptor", "Switch"},
+};
+const char* const kColourWords[5] = {"", "blue", "green", "violet", "red"};
 
 }  // namespace
+
+std::string paletteLabel(const std::string& name, bool takesColour) {
+  std::string rest = name, word;
+  bool known = false;
+  for (const LabelRule& r : kLabelRules)
+    if (starts(name, r.start)) {
+      known = true;
+      word = r.word;
+      rest = name.substr(std::string(r.start).size());
+      break;
+    }
+  if (!known) return name;
+  // Fountains: "1_3" is one pouring side, toward side 3; the sides say it all.
+  if (const auto u = rest.find('_'); u != std::string::npos) rest = rest.substr(u + 1);
+  std::string colour;
+  if (const auto c = rest.find("Col"); c != std::string::npos) {
+    const int n = rest.size() > c + 3 ? rest[c + 3] - '0' : 0;
+    colour = n >= 1 && n <= 4 ? kColourWords[n] : "";
+    rest = rest.substr(0, c);
+  } else if (starts(name, "CuFuenteT")) {
+    colour = "any";
+  }
+  // A fountain's colour name.
+  const char* const fountainColours[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
+  for (int k = 1; k <= 4; ++k) {
+    const std::string s = fountainColours[k];
+    if (rest.size() > s.size() && rest.compare(rest.size() - s.size(), std::string::npos, s) == 0) {
+      rest = rest.substr(0, rest.size() - s.size());
+      colour = kColourWords[k];
+    }
+  }
+  // A target's kind digit sits on the word ("T2").
+  std::string out = word;
+  if (!rest.empty()) out += (word.empty() || word == "T" || word == "Old pool A" ? "" : " ") + rest;
+  if (!colour.empty()) out += " " + colour;
+  if (takesColour) out += " *";
+  return out;
+}
 
 std::vector<std::string> pieceTemplateNames(const Engine& e) {
   std::vector<std::string> out;
@@ -118,8 +181,10 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
     PalettePanel& p = panels[static_cast<std::size_t>(panelOf(n))];
     const bool pool = has(n, "Cub") || has(n, "CuF");
     if (pool) {
-      // The selected colour becomes the pool's mark ("Col" + 1..4).
-      p.buttons.push_back({n, "IncluirPiezaColor2", n});
+      // Each target and pool template has its own button and places just
+      // that piece: coloured ones have their colour in the name, colourless
+      // ones take any water.
+      p.buttons.push_back({n, "IncluirPieza", n, n, paletteLabel(n, false)});
       continue;
     }
     std::string base;
@@ -131,11 +196,14 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
       }
     }
     if (!base.empty()) {
-      if (!colouredBase[base]) p.buttons.push_back({base + " *", "IncluirPiezaColor", base});
+      // Its picture: the blue one, the colour the designer starts with.
+      const bool blue = std::find(names.begin(), names.end(), base + "Azul") != names.end();
+      if (!colouredBase[base])
+        p.buttons.push_back({base + " *", "IncluirPiezaColor", base, blue ? base + "Azul" : n, paletteLabel(base, true)});
       colouredBase[base] = true;
       continue;
     }
-    p.buttons.push_back({n, "IncluirPieza", n});
+    p.buttons.push_back({n, "IncluirPieza", n, n, paletteLabel(n, false)});
   }
   // Shapes that take the colour first, then by name, so a maker finds them.
   for (PalettePanel& p : panels)
@@ -261,7 +329,7 @@ World buildWorld(Engine& e) {
   // Far enough for the largest board with the palette beside it.
   const float r = boardCameraDistance(7, aspect) * 1.3f;
   cam->farClipPlane = std::max(1000.0f, r * 4);
-  constexpr float kPitch = 52.0f;
+  constexpr float kPitch = UIManagerScriptDesign::kPitch;
   // Shifted right, so the board shows between the tabs and the palette.
   camObj->transform()->setLocalPosition(
       Vec3(0.12f * r, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
@@ -314,11 +382,16 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
   cv->referenceResolution = Vec2(1280, 720);
   cv->matchWidthOrHeight = 0.5f;
   canvas->addComponent<ui::UiRect>();
-  const Vec2 kTopLeft(0, 1), kBottomLeft(0, 0), kTopRight(1, 1), kTop(0.5f, 1);
+  // Everything below is placed by the layout, for the screen's shape.
+  auto* lay = canvas->addComponent<DesignerLayout>();
+  lay->designer = &d;
+  const Vec2 kTopLeft(0, 1), kTop(0.5f, 1);
+  auto rect = [](GameObject* g) { return Ref<ui::UiRect>(g->getComponent<ui::UiRect>()); };
 
   // ---- top bar: colours, then the fixed and texture toggles
   GameObject* top = makeNode(e, canvas, "BarraArriba", kTop, Vec2(0, -30), Vec2(1280, 60));
   addImage(top, kBar);
+  lay->topBar = rect(top);
   struct Named {
     Ref<GameObject> UIManagerScriptDesign::*field;
     const char* caption;
@@ -328,69 +401,94 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
                             {&UIManagerScriptDesign::botonPRojo, "Red"},        {&UIManagerScriptDesign::botonPAmarillo, "Yellow"},
                             {&UIManagerScriptDesign::botonPNaranja, "Orange"},  {&UIManagerScriptDesign::botonPRosa, "Pink"},
                             {&UIManagerScriptDesign::botonPMarino, "Navy"}};
-  GameObject* colLabel = makeNode(e, top, "Colores", kTopLeft, Vec2(44, -30), Vec2(80, 40));
+  GameObject* colLabel = makeNode(e, top, "Colores", kTopLeft, Vec2(44, -30), Vec2(62, 40));
   text(e, colLabel, "Colour", 15, Vec4(1), true);
-  for (int i = 0; i < 9; ++i)
+  lay->topItems.push_back({rect(colLabel), 62, false});
+  for (int i = 0; i < 9; ++i) {
     d.*colours[i].field = button(e, top, std::string("botonPColor") + std::to_string(i), colours[i].caption, kTopLeft,
-                                 Vec2(120 + 66 * static_cast<float>(i), -30), Vec2(62, 40), &d, "PiezaColor", i);
+                                 Vec2(0), Vec2(62, 40), &d, "PiezaColor", i);
+    lay->topItems.push_back({rect((d.*colours[i].field).get()), 62, i == 8});
+  }
   const Named toggles[7] = {{&UIManagerScriptDesign::botonPFija, "Fixed"},   {&UIManagerScriptDesign::botonPTextura2, "Tex 2"},
                             {&UIManagerScriptDesign::botonPTextura3, "Tex 3"}, {&UIManagerScriptDesign::botonPTextura4, "Plants"},
                             {&UIManagerScriptDesign::botonPTextura5, "Tex 5"}, {&UIManagerScriptDesign::botonPTextura6, "Tex 6"},
                             {&UIManagerScriptDesign::botonPTextura7, "Tex 7"}};
   const char* toggleOps[7] = {"PiezaFija", "doTextura2", "doTextura3", "doTextura4", "doTextura5", "doTextura6", "doTextura7"};
-  for (int i = 0; i < 7; ++i)
+  for (int i = 0; i < 7; ++i) {
     d.*toggles[i].field = button(e, top, std::string("botonPToggle") + std::to_string(i), toggles[i].caption, kTopLeft,
-                                 Vec2(750 + 66 * static_cast<float>(i), -30), Vec2(62, 40), &d, toggleOps[i]);
-  for (int i = 0; i < 7; ++i) (d.*toggles[i].field)->getComponent<ui::Image>()->color = Vec4(1);
+                                 Vec2(0), Vec2(62, 40), &d, toggleOps[i]);
+    (d.*toggles[i].field)->getComponent<ui::Image>()->color = Vec4(1);
+    lay->topItems.push_back({rect((d.*toggles[i].field).get()), 62, false});
+  }
 
-  // ---- hint line under the bar
-  GameObject* hintBox = makeNode(e, canvas, "Pista", kTop, Vec2(-110, -80), Vec2(980, 30));
+  // ---- hint line under the bar, and the line that tells what a save did
+  GameObject* hintBox = makeNode(e, canvas, "Pista", kTop, Vec2(-110, -80), Vec2(980, 28));
   addImage(hintBox, Vec4(1, 1, 1, 0.8f), 8);
-  auto* hintText = text(e, hintBox, "", 15, kInk, false);
+  auto* hintText = text(e, hintBox, "", 14, kInk, false);
+  hintText->wrap = true;
   d.hint = hintText->gameObject();
+  lay->hint = rect(hintBox);
+  GameObject* msg = makeNode(e, canvas, "Mensaje", kTop, Vec2(-110, -114), Vec2(980, 28));
+  addImage(msg, Vec4(0.8f, 0.96f, 0.8f, 0.97f), 8);
+  ui::Text* msgText = text(e, msg, "", 14, kInk, true);
+  msgText->wrap = true;
+  msg->setActive(false);
+  d.mensaje = msg;
+  lay->message = rect(msg);
 
-  // ---- left: the panel tabs
+  // ---- the panel tabs
   const std::vector<PalettePanel> palette = designerPalette(pieceTemplateNames(e));
   GameObject* tabs = makeNode(e, canvas, "Pestanas", kTopLeft, Vec2(95, -388), Vec2(182, 584));
   addImage(tabs, kBar, 8);
+  lay->tabs = rect(tabs);
   for (std::size_t i = 0; i < palette.size(); ++i) {
     const std::string caption = palette[i].title + " (" + std::to_string(palette[i].buttons.size()) + ")";
-    GameObject* t = button(e, tabs, "Tab" + palette[i].handler, caption, kTopLeft,
-                           Vec2(91, -15 - 24.8f * static_cast<float>(i)), Vec2(174, 22), &d, palette[i].handler, {},
-                           palette[i].buttons.empty() ? Vec4(0.6f, 0.66f, 0.74f, 1) : kTab, 13);
-    (void)t;
+    GameObject* t = button(e, tabs, "Tab" + palette[i].handler, caption, kTopLeft, Vec2(0), Vec2(174, 22), &d,
+                           palette[i].handler, {}, palette[i].buttons.empty() ? Vec4(0.6f, 0.66f, 0.74f, 1) : kTab, 13);
+    lay->tabButtons.push_back(rect(t));
   }
 
-  // ---- right: the panels, one shown at a time
-  const Vec2 panelSize(420, 584);
+  // ---- the panels, one shown at a time: a picture and a short label per piece
+  auto* pictures = canvas->addComponent<PalettePictureLoader>();
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    GameObject* p = makeNode(e, canvas, "Panel" + palette[i].handler, kTopRight, Vec2(-216, -388), panelSize);
-    addImage(p, Vec4(0.95f, 0.98f, 1.0f, 0.9f), 10);
-    GameObject* title = makeNode(e, p, "Titulo", kTop, Vec2(0, -16), Vec2(400, 26));
-    text(e, title, palette[i].title + (palette[i].buttons.empty() ? "" : "   (* takes the colour)"), 16, kInk, true);
+    GameObject* p = makeNode(e, canvas, "Panel" + palette[i].handler, kTopLeft, Vec2(0), Vec2(420, 584));
+    addImage(p, Vec4(0.95f, 0.98f, 1.0f, 0.92f), 10);
+    GameObject* title = makeNode(e, p, "Titulo", kTopLeft, Vec2(0), Vec2(400, 24));
+    const bool takesColour = std::any_of(palette[i].buttons.begin(), palette[i].buttons.end(),
+                                         [](const PaletteButton& b) { return b.op == "IncluirPiezaColor"; });
+    text(e, title, palette[i].title + (takesColour ? "   (* takes the colour)" : ""), 15, kInk, true);
+    DesignerLayout::Panel lp{rect(p), rect(title), {}};
+    PalettePictureLoader::Panel pp;
+    pp.panel = p;
     const auto& bs = palette[i].buttons;
     if (bs.empty()) {
-      GameObject* none = makeNode(e, p, "Vacio", kTop, Vec2(0, -80), Vec2(400, 40));
-      text(e, none, "Nothing of this kind in the catalogue yet.", 15, kInk);
+      GameObject* none = makeNode(e, p, "Vacio", kTop, Vec2(0, -80), Vec2(300, 40));
+      text(e, none, "Nothing of this kind in the catalogue yet.", 14, kInk);
     }
-    const int cols = 3;
-    const float bw = 132, bh = 26, gap = 4;
-    // Big panels squeeze their rows to fit.
-    const int rows = (static_cast<int>(bs.size()) + cols - 1) / cols;
-    const float step = std::min(bh + gap, rows > 0 ? 540.0f / static_cast<float>(rows) : bh + gap);
-    for (std::size_t k = 0; k < bs.size(); ++k) {
-      const float x = 8 + bw / 2 + (bw + gap) * static_cast<float>(k % cols);
-      const float y = -36 - step / 2 - step * static_cast<float>(k / cols);
-      button(e, p, "Pieza_" + bs[k].arg, bs[k].caption, kTopLeft, Vec2(x, y), Vec2(bw, step - gap), &d, bs[k].op,
-             bs[k].arg, Vec4(1), 14);
+    for (const PaletteButton& b : bs) {
+      GameObject* go = makeNode(e, p, "Pieza_" + b.arg, kTopLeft, Vec2(0), Vec2(80, 76));
+      auto* face = addImage(go, Vec4(1), 6);
+      auto* btn = go->addComponent<ui::Button>();
+      btn->targetGraphic = face;
+      btn->onClick.add(&d, b.op, b.arg);
+      GameObject* pic = makeNode(e, go, "Imagen", kTopLeft, Vec2(0), Vec2(56, 56));
+      auto* img = addImage(pic, Vec4(1, 1, 1, 0));  // clear until its picture comes
+      img->raycastTarget = false;
+      GameObject* lab = makeNode(e, go, "Etiqueta", kTopLeft, Vec2(0), Vec2(76, 15));
+      ui::Text* t = text(e, lab, b.label, 12, kInk, true);
+      lp.cells.push_back({rect(go), rect(pic), rect(lab), Ref<ui::Text>(t)});
+      pp.buttons.push_back({Ref<ui::Image>(img), b.picture});
     }
     p->setActive(i == 2);  // channels first
     d.paneles[i] = p;
+    lay->panels.push_back(std::move(lp));
+    pictures->panels.push_back(std::move(pp));
   }
 
   // ---- bottom bar: board, deleting, bulk textures, view, saving, leaving
   GameObject* bottom = makeNode(e, canvas, "BarraAbajo", Vec2(0.5f, 0), Vec2(0, 30), Vec2(1280, 60));
   addImage(bottom, kBar);
+  lay->bottomBar = rect(bottom);
   struct Act {
     const char* caption;
     const char* op;
@@ -404,22 +502,21 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
                            {"Save level", "salvarEscena", 78}, {"Save sol.", "salvarSolucion", 68},
                            {"Test play", "botonProbarDown", 70}, {"Menu", "botonMenuDown", 50},
                            {"Home", "botonHomeDown", 50},     {"Next", "botonNextDown", 50}};
-  float x = 8;
   for (const Act& a : acts) {
-    button(e, bottom, std::string("boton_") + a.op, a.caption, kBottomLeft, Vec2(x + a.width / 2, 30), Vec2(a.width, 40), &d,
-           a.op, {}, Vec4(1), 14);
-    x += a.width + 4;
+    GameObject* b = button(e, bottom, std::string("boton_") + a.op, a.caption, kTopLeft, Vec2(0), Vec2(a.width, 40), &d,
+                           a.op, {}, Vec4(1), 14);
     // Gaps between the groups: board, deleting, bulk, view, saving, leaving.
-    if (a.op == std::string("board7x7") || a.op == std::string("BorrarPieza7x7") || a.op == std::string("t7All") ||
-        a.op == std::string("RotacionDerecha") || a.op == std::string("botonProbarDown"))
-      x += 12;
+    const std::string op = a.op;
+    const bool groupEnd = op == "board7x7" || op == "BorrarPieza7x7" || op == "t7All" || op == "RotacionDerecha" ||
+                          op == "botonProbarDown";
+    lay->bottomItems.push_back({rect(b), a.width, groupEnd});
   }
   if (older) {
     // The older loader's authoring copies, above the bottom bar.
-    button(e, canvas, "boton_copia", "Save authoring copy", kBottomLeft, Vec2(300, 84), Vec2(150, 32), older,
-           "salvarEscena", {}, Vec4(1), 14);
-    button(e, canvas, "boton_copiaSol", "Save authoring solution", kBottomLeft, Vec2(470, 84), Vec2(170, 32), older,
-           "salvarEscenaSolucion", {}, Vec4(1), 14);
+    lay->extras.push_back(rect(button(e, canvas, "boton_copia", "Save authoring copy", kTopLeft, Vec2(0), Vec2(180, 32),
+                                      older, "salvarEscena", {}, Vec4(1), 14)));
+    lay->extras.push_back(rect(button(e, canvas, "boton_copiaSol", "Save authoring sol.", kTopLeft, Vec2(0),
+                                      Vec2(180, 32), older, "salvarEscenaSolucion", {}, Vec4(1), 14)));
   }
 
   d.pivote = w.pivot;

@@ -18,7 +18,14 @@ struct PaletteButton {
   std::string caption;
   std::string op;  // "IncluirPieza", "IncluirPiezaColor" or "IncluirPiezaColor2"
   std::string arg;
+  std::string picture;  // the template its picture shows
+  std::string label;    // the short label under the picture
 };
+
+// A short label a maker reads under a piece's picture ("Straight 13",
+// "T2 blue", "Pool 24 green"); `takesColour` marks a button that places the
+// selected colour.
+std::string paletteLabel(const std::string& name, bool takesColour);
 struct PalettePanel {
   std::string handler;  // "Laterales" .. "CubetasH"; the panel object is "Panel" + handler
   std::string title;    // what the maker reads on its tab

@@ -48,7 +48,8 @@ PlatformIdentity identityOf(const engine::Storage& s) {
 }
 
 bool designerCopiesFirst(const engine::Storage& s) {
-  return readsDesignerCopies(identityOf(s), shared::UIManagerSelScript0::var_design != 0);
+  return shared::SaveLoadManager::designerCopies ||
+         readsDesignerCopies(identityOf(s), shared::UIManagerSelScript0::var_design != 0);
 }
 
 // Colours of the controls: enabled, disabled, and the badge and paid

@@ -21,6 +21,8 @@ void resetSharedValues() {
   shared::UIManagerScript::giroDerecha = false;
   shared::UIManagerScript::giroIzda = false;
   shared::SaveLoadManager::numSoluciones = 0;
+  shared::SaveLoadManager::designerCopies = false;
+  shared::UIManagerScriptDesign::probando = false;
   shared::SwipeHandler2::girado = false;
   shared::MoveBloque::MoviendoBloque = false;
 }

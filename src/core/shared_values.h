@@ -4,6 +4,7 @@
 #include "core/shared/save_load_manager.h"
 #include "core/shared/swipe_handler2.h"
 #include "core/shared/ui_manager_script.h"
+#include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 

@@ -1,16 +1,20 @@
 #include "designer/ui_manager_script_design.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "board/move_bloque_design2.h"
 #include "core/designer_codes.h"
 #include "core/geometry.h"
 #include "core/level_files.h"
+#include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/parts.h"
 #include "core/piece_configuration.h"
 #include "core/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "designer/ui_manager_script1.h"
@@ -125,7 +129,6 @@ void UIManagerScriptDesign::resetStatics() {
 }
 
 void UIManagerScriptDesign::awake() {
-  if (GameObject* c = camara.get()) camaraLejos_ = c->transform()->localPosition();
   paint(botonPAzul, true);
   board = 5;
   nombrePieza1 = "Azul";
@@ -133,7 +136,40 @@ void UIManagerScriptDesign::awake() {
   show(suelo6x6, false);
   show(suelo7x7, false);
   centreView();
+  if (shared::UIManagerScriptDesign::probando) {
+    // Back from a test play: the board the maker was editing, as saved for it.
+    shared::UIManagerScriptDesign::probando = false;
+    rebuildFrom(levelPath());
+  }
   refreshHint();
+}
+
+bool UIManagerScriptDesign::rebuildFrom(const fs::path& path) {
+  const auto bytes = files::readAll(path);
+  if (!bytes) return false;
+  const LevelFileRead r = readLevelFile(*bytes);
+  if (!r) return false;
+  const Save& save = *r.save;
+  float lowest = geometry::kLastCell;
+  for (std::size_t i = 0; i < save.pieza.size(); ++i) {
+    if (!save.pieza[i] || !save.hasPosition(i)) break;
+    const std::string& name = *save.pieza[i];
+    const Template* t = templateFor(name);
+    if (!t) continue;
+    const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
+    GameObject* g = UIManagerScript1::placeMovable(engine(), *t, pos);
+    if (!g) continue;
+    lowest = std::min({lowest, pos.x, pos.z});
+    // As the board builder does: the saved name, its colour, its code's flags,
+    // all before the piece's start step.
+    g->setName(name);
+    const NameFamily family = nameFamilyOf(name);
+    if (const int c = colourOf(name))
+      for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(c);
+    if (PieceConfiguration* cfg = configOf(*g, family)) cfg->setFlags(applyCode(family, save.codeAt(i), cfg->flags()));
+  }
+  setBoard(lowest < geometry::kFirstCell6 - 1 ? 7 : lowest < geometry::kFirstCell5 - 1 ? 6 : 5);
+  return true;
 }
 
 void UIManagerScriptDesign::centreView() {
@@ -142,7 +178,52 @@ void UIManagerScriptDesign::centreView() {
   const float first = board == 7 ? geometry::kFirstCell7 : board == 6 ? geometry::kFirstCell6 : geometry::kFirstCell5;
   const float mid = (first + geometry::kLastCell) * 0.5f;
   p->transform()->setPosition(Vec3(mid, 0, mid));
-  if (GameObject* c = camara.get()) c->transform()->setLocalPosition(camaraLejos_ * (0.45f + 0.55f * static_cast<float>(board) / 7.0f));
+  const float aspect = static_cast<float>(engine().screenWidth()) / static_cast<float>(std::max(1, engine().screenHeight()));
+  if (GameObject* c = camara.get()) c->transform()->setLocalPosition(cameraPlace(board, aspect, vista, kPitch));
+}
+
+Vec3 UIManagerScriptDesign::cameraPlace(int cells, float aspect, const Vec4& free, float pitchDeg) {
+  // The camera looks down at `pitchDeg`; it moves back along its view axis
+  // until the board (plinth to a stacked piece's top) fits the free part of
+  // the screen, and sideways / up along its own axes so the board sits in
+  // the middle of that part (the pivot's yaw turns all of it together).
+  const float half = geometry::kCell * static_cast<float>(cells) * 0.5f + 3.0f;
+  const float sp = std::sin(glm::radians(pitchDeg)), cp = std::cos(glm::radians(pitchDeg));
+  const Vec3 right(1, 0, 0), up(0, cp, sp), forward(0, -sp, cp);
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  const float x0 = 2 * free.x - 1, y0 = 2 * free.y - 1, x1 = 2 * free.z - 1, y1 = 2 * free.w - 1;
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i) corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 12.0f : -5.0f, i & 4 ? half : -half);
+  // Extent on one screen axis for a shift s along `axis`.
+  auto extent = [&](float r, const Vec3& axis, float s, float k, float& lo, float& hi) {
+    lo = 1e9f;
+    hi = -1e9f;
+    for (const Vec3& q : corners) {
+      const float v = (glm::dot(q, axis) - s) / ((glm::dot(q, forward) + r) * k);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  };
+  auto centre = [&](float r, const Vec3& axis, float k, float want) {
+    float a = -r, b = r;
+    for (int it = 0; it < 40; ++it) {
+      const float m = (a + b) * 0.5f;
+      float lo, hi;
+      extent(r, axis, m, k, lo, hi);
+      ((lo + hi) * 0.5f > want ? a : b) = m;
+    }
+    return (a + b) * 0.5f;
+  };
+  for (float r = 40.0f; r < 3000.0f; r += 2.0f) {
+    const float sx = centre(r, right, tanHalf * aspect, (x0 + x1) * 0.5f);
+    const float sy = centre(r, up, tanHalf, (y0 + y1) * 0.5f);
+    float lx, hx, ly, hy;
+    extent(r, right, sx, tanHalf * aspect, lx, hx);
+    extent(r, up, sy, tanHalf, ly, hy);
+    if (lx >= x0 - 1e-3f && hx <= x1 + 1e-3f && ly >= y0 - 1e-3f && hy <= y1 + 1e-3f)
+      return right * sx + up * sy - forward * r;
+  }
+  return -forward * 3000.0f;
 }
 
 // ---------------------------------------------------------------- panels
@@ -186,29 +267,47 @@ float UIManagerScriptDesign::spawnCell(int parte) {
   return -20.0f;
 }
 
+const Template* UIManagerScriptDesign::templateFor(const std::string& name) const {
+  // The first template, in list order, that the name holds: the one the
+  // board builder clones for it. The list runs longest name first, so a
+  // coloured "CuFuenteT2Col1" is never taken for the plain "CuFuenteT2".
+  for (const Template& t : templates)
+    if (!t.name.empty() && name.find(t.name) != std::string::npos) return &t;
+  return nullptr;
+}
+
 void UIManagerScriptDesign::IncluirPieza(const std::string& pieza) {
   nombrePieza = pieza;
-  // Every template the name holds, not only the first.
-  const std::vector<Template> list = templates;
-  for (const Template& t : list)
-    if (!t.name.empty() && pieza.find(t.name) != std::string::npos) placeOne(t);
+  // One piece per press: the one a level file holding this name builds.
+  if (const Template* t = templateFor(pieza)) placeOne(*t);
   refreshHint();
 }
 
 void UIManagerScriptDesign::placeOne(const Template& t) {
-  ultimaPlantilla = t;
+  Template pick = t;
+  std::string marked;
+  if (has(t.name, "Cub") || has(t.name, "CuF")) {
+    // Only a piece without a colour of its own takes the pending mark, so a
+    // name carries one colour suffix at most. It is cloned from the template
+    // the marked name will build when the level loads.
+    if (numCol != 0 && colourOf(t.name) == 0) {
+      marked = t.name + nombreCol;
+      if (const Template* u = templateFor(marked)) pick = *u;
+    }
+    numCol = 0;
+  }
+  ultimaPlantilla = pick;
   const float c = spawnCell(shared::UIManagerSelScript0::parte);
   // In the designer every piece can be moved, pools and fountains included:
   // its body is made a handle. Play scenes build pieces afresh from the file.
-  GameObject* g = UIManagerScript1::placeMovable(engine(), t, Vec3(c, geometry::kGroundRootY, c));
+  GameObject* g = UIManagerScript1::placeMovable(engine(), pick, Vec3(c, geometry::kGroundRootY, c));
   if (!g) return;
-  if ((has(t.name, "Cub") || has(t.name, "CuF")) && numCol != 0) {
-    g->setName(t.name + nombreCol);
+  if (!marked.empty()) {
+    g->setName(marked);
     // The pool takes the marked colour here as it will when the level is
     // built, so the water it accepts in the designer is the one it will accept.
-    const int marked = colourOf(g->name());
-    for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(marked);
-    numCol = 0;
+    const int colour = colourOf(marked);
+    for (PieceConfiguration* cfg : g->getComponents<PieceConfiguration>()) cfg->setColor(colour);
   }
   // The flags go in before the piece's start step, so it shows them.
   for (const ToggleRule& r : toggleRules()) {
@@ -229,7 +328,15 @@ std::string UIManagerScriptDesign::coloredRequest(const std::string& nombre) con
     for (char d : {'1', '2', '3', '4'})
       if (nombre == std::string("CubFuenteGC") + d) return std::string("CubFuenteGB") + d;
   }
-  return nombre + nombrePieza1;
+  const std::string asked = nombre + nombrePieza1;
+  // The catalogue names violet and red fountains "Violeta" and "Rojo", not
+  // by the designer's short marks "Z" and "Ro": without this the violet and
+  // red colour buttons would place nothing.
+  if (!templateFor(asked)) {
+    const std::string full = nombrePieza1 == "Z" ? "Violeta" : nombrePieza1 == "Ro" ? "Rojo" : "";
+    if (!full.empty() && templateFor(nombre + full)) return nombre + full;
+  }
+  return asked;
 }
 
 void UIManagerScriptDesign::IncluirPiezaColor(const std::string& nombre) { IncluirPieza(coloredRequest(nombre)); }
@@ -408,6 +515,8 @@ void UIManagerScriptDesign::botonNextDown() { UIManagerScript::doNextLevel(engin
 
 void UIManagerScriptDesign::botonProbarDown() {
   if (!doSalvar(false)) return;
+  // Its menu comes back here, to this board.
+  shared::UIManagerScriptDesign::probando = true;
   // The play scene of the part, reading the designer's copy first.
   shared::UIManagerSelScript::var_design = 0;
   shared::UIManagerSelScript::var_solucion = 0;
@@ -458,19 +567,41 @@ fs::path UIManagerScriptDesign::solutionPath() const {
 bool UIManagerScriptDesign::writeRecord(const fs::path& path) {
   checkSalvar = true;
   const std::vector<std::uint8_t> bytes = writeLevelFile(designerRecord());
-  // Replaced atomically: a write that fails leaves the old file whole. The
-  // maker is shown nothing; the reason goes to standard error.
+  // Replaced atomically: a write that fails leaves the old file whole.
   std::string why;
   if (!files::writeAtomic(path, bytes, &why)) {
-    lastError = why;
-    std::cerr << "designer: could not save " << path.string() << ": " << why << "\n";
+    lastError = why.empty() ? std::string("the file could not be written") : why;
+    std::cerr << "designer: could not save " << path.string() << ": " << lastError << "\n";
     return false;
   }
   lastError.clear();
   return true;
 }
 
-bool UIManagerScriptDesign::doSalvar(bool solucion) { return writeRecord(solucion ? solutionPath() : levelPath()); }
+bool UIManagerScriptDesign::doSalvar(bool solucion) {
+  const fs::path path = solucion ? solutionPath() : levelPath();
+  const bool ok = writeRecord(path);
+  const std::string what = solucion ? "Solution" : "Level";
+  const std::string n = std::to_string(shared::ControladorJuego::nivelActual);
+  // The maker sees where the file went, or plainly that it did not.
+  if (ok)
+    showMessage(what + " " + n + " saved as " + path.filename().string() + "  (" + path.parent_path().string() + ")",
+                false);
+  else
+    showMessage("NOT SAVED: " + what + " " + n + " (" + path.filename().string() + "): " + lastError, true);
+  return ok;
+}
+
+void UIManagerScriptDesign::showMessage(const std::string& text, bool failed) {
+  mensajeTexto = text;
+  mensajeFallo = failed;
+  GameObject* m = mensaje.get();
+  if (!m) return;
+  m->setActive(true);
+  if (auto* t = m->getComponentInChildren<ui::Text>()) t->text = text;
+  if (auto* g = m->getComponent<ui::Graphic>())
+    g->color = failed ? Vec4(1.0f, 0.78f, 0.74f, 0.97f) : Vec4(0.80f, 0.96f, 0.80f, 0.97f);
+}
 void UIManagerScriptDesign::salvarEscena() { doSalvar(false); }
 void UIManagerScriptDesign::salvarSolucion() { doSalvar(true); }
 

@@ -59,6 +59,19 @@ class UIManagerScriptDesign : public engine::Behaviour {
   // The camera under it, placed for the largest board; smaller boards bring it closer.
   engine::Ref<engine::GameObject> camara;
   std::string lastError;  // why the last save failed; empty after a good one
+  // The part of the screen the board may use (x0, y0, x1, y1 as fractions,
+  // origin bottom left): what the bars, tabs and palette leave free. The
+  // screen's layout sets it and calls centreView.
+  engine::Vec4 vista{0, 0, 1, 1};
+  static constexpr float kPitch = 52.0f;  // the camera's downward look, degrees
+  // The camera's place under the pivot for a board of `cells` in `free`.
+  static engine::Vec3 cameraPlace(int cells, float aspect, const engine::Vec4& free, float pitchDeg);
+  // Pivot over the middle of the chosen floor, camera fitted to `vista`.
+  void centreView();
+  // The line that tells the maker what the last save did (file name, or why not).
+  engine::Ref<engine::GameObject> mensaje;  // carries a ui::Graphic and a ui::Text child
+  std::string mensajeTexto;
+  bool mensajeFallo = false;
 
   void awake() override;
 
@@ -89,8 +102,10 @@ class UIManagerScriptDesign : public engine::Behaviour {
   void doDesactivaPaneles();
   void showPanel(int index);
 
-  // Placing.
+  // Placing. Every press places one piece: the template a level file
+  // holding the requested name would build.
   void IncluirPieza(const std::string& pieza);
+  const engine::Template* templateFor(const std::string& name) const;
   void IncluirPiezaColor(const std::string& nombre);
   void IncluirPiezaColor2(const std::string& nombre);
   // The name IncluirPiezaColor asks for with the selected colour.
@@ -141,6 +156,11 @@ class UIManagerScriptDesign : public engine::Behaviour {
   bool doSalvar(bool solucion);
   // The board as the designer writes it.
   Save designerRecord();
+  // Places the pieces of a level file as the board builder would (names,
+  // colours, codes) and picks the board size they stand on; false when the
+  // file cannot be read.
+  bool rebuildFrom(const std::filesystem::path& path);
+  void showMessage(const std::string& text, bool failed);
   // The configuration behaviour whose rule gives a piece's designer code
   // (null: none, written "N").
   static PieceConfiguration* designerBehaviour(const engine::GameObject& piece, NameFamily* family = nullptr);
@@ -155,8 +175,7 @@ class UIManagerScriptDesign : public engine::Behaviour {
   void bulk(int texture);
   bool writeRecord(const std::filesystem::path& path);
   void refreshHint();
-  void centreView();
-  engine::Vec3 camaraLejos_{0};  // the camera's local place for the largest board
+
   std::filesystem::path levelPath() const;
   std::filesystem::path solutionPath() const;
 };

@@ -3,6 +3,7 @@
 #include "audio/audio_manager0.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/engine.h"
 #include "frontend/swipe_handler1.h"
@@ -28,6 +29,7 @@ std::string UIManagerSelScript::claveProgreso(int part) { return "levelMaxP" + s
 
 void UIManagerSelScript::awake() {
   var_design = 0;
+  shared::UIManagerScriptDesign::probando = false;
   var_solucion = 0;
   contadorTest = 0;
   contadorTest1 = 0;

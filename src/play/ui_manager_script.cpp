@@ -4,7 +4,10 @@
 
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script_design.h"
+#include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
+#include "engine/ui/text.h"
 #include "engine/ui/animator.h"
 
 namespace fontanal {
@@ -30,6 +33,9 @@ void UIManagerScript::start() {
   show(musicFuera, musicLevel != 1);
   for (const auto& a : {completeOff, solutionOff})
     if (a) a->setBool("completeOff", false);
+  if (shared::UIManagerScriptDesign::probando)
+    if (engine::GameObject* m = menuButton.get())
+      if (auto* t = m->getComponentInChildren<engine::ui::Text>()) t->text = "EDIT";
 }
 
 bool UIManagerScript::loadOrReport(engine::Engine& e, const std::string& scene) {
@@ -40,7 +46,15 @@ bool UIManagerScript::loadOrReport(engine::Engine& e, const std::string& scene) 
 
 void UIManagerScript::botonMenuDown() { doLoadScene(); }
 void UIManagerScript::botonHomeDown() { doLoadScene(); }
-void UIManagerScript::doLoadScene() { loadOrReport(engine(), kMenuScene); }
+void UIManagerScript::doLoadScene() {
+  if (shared::UIManagerScriptDesign::probando) {
+    // Back to the designer, which rebuilds the board it saved for this play.
+    shared::UIManagerSelScript::var_design = 1;
+    loadOrReport(engine(), kDesignerScene);
+    return;
+  }
+  loadOrReport(engine(), kMenuScene);
+}
 
 void UIManagerScript::botonSoundDown() {
   sonidoFuen = sonidoFuen == 0 ? 1 : 0;

@@ -20,10 +20,12 @@ class UIManagerScript : public engine::Behaviour, public shared::UIManagerScript
   engine::Ref<engine::GameObject> soundOff, musicFuera;      // shown over a switch that is off
   engine::Ref<engine::GameObject> botonSolution;             // the designer's solution button
   engine::Ref<engine::GameObject> nextButton;
+  engine::Ref<engine::GameObject> menuButton;  // reads "EDIT" during the designer's test play
   engine::Ref<engine::ui::Animator> completeOff, solutionOff;  // box animators
 
-  // Where menu and home lead.
+  // Where menu and home lead (back to the designer during its test play).
   static constexpr const char* kMenuScene = "SelLevel1";
+  static constexpr const char* kDesignerScene = "Levelz5";
 
   void start() override;
 

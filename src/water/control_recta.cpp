@@ -29,7 +29,8 @@ void ControlRecta::doControlAltura3() {
       altura3 = static_cast<float>(i);
       break;
     }
-  if (altura3 == altura3_old) return;
+  // Rebuilt also when the water's colour changed under the same drop.
+  if (altura3 == altura3_old && colourAt(1) == colorFuente3_) return;
   if (fuente[3]) {
     if (GameObject* g = fuente[3].get()) engine().destroy(g);
     fuente[3].reset();
@@ -51,7 +52,10 @@ void ControlRecta::doControlFuente3() {
   static const Row kRows[5] = {{}, {{-3.07f, -1.5f, 0}, 90}, {{0, -1.5f, 3.17f}, 180}, {{}, 270}, {{0, -1.5f, -3.07f}, 0}};
   Vec3 pos = kRows[lado].pos;
   if (lado == 3) pos = Vec3(3.13f, -0.57f - (altura3 - 1), 0);
-  GameObject* g = engine().instantiate(plantilla, transform()->position(), Vec3(0, kRows[lado].turn, 0), transform());
+  const int c = colourAt(1);
+  const Template& t = c && !plantillaK[c].name.empty() ? plantillaK[c] : plantilla;
+  colorFuente3_ = c;
+  GameObject* g = engine().instantiate(t, transform()->position(), Vec3(0, kRows[lado].turn, 0), transform());
   if (g) {
     g->transform()->setLocalPosition(pos);
     if (lado == 3) g->transform()->setLocalScale(Vec3(0.3f, 0.15f * (altura3 - 1) + 0.07f, 0.2f));

@@ -20,7 +20,9 @@ void FuenteCubeta2::doActivarEsfera() {
   }
   if (GameObject* f = Fuente1.get())
     if (auto* spout = f->getComponent<CascadaTest1>()) {
-      spout->color = color;
+      // The spout carries the water's own colour, as its tagged sphere does.
+      const int own = colourNumber(tagName);
+      spout->color = own ? own : color;
       spout->activa = 1;
     }
 }

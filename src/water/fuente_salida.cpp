@@ -16,6 +16,8 @@ void FuenteSalida::onTriggerEnter(Collider& other) {
   if (other.gameObject()->layer() != layers::kObjeto) return;
   triggered = true;
   ontrigger = true;
+  // Its outlets hand on the colour of the water that came in.
+  if (colourNumber(other.gameObject()->tag())) tagName = other.gameObject()->tag();
   if (activarFuente) setActive(Fuente, true);
   invoke("doActivarEsfera", espera);
 }
@@ -37,6 +39,7 @@ void FuenteSalida::doActivarEsfera() {
   for (int k = 1; k <= 4; ++k) {
     if (!esf[k]) continue;
     placeOutlet(k, onPosition(k));
+    if (GameObject* s = esfera[k].get(); s && !tagName.empty()) s->setTag(tagName);
     if (activar) {
       setActive(esfera[k], true);
       setActive(Cascada[k], true);

@@ -3,9 +3,9 @@
 
 namespace fontanal {
 
-// The oldest exit inlet: no water body, no tags, no materials. Water on
-// "Objeto" switches its fountain `Fuente` on and, after `espera`, places and
-// opens the outlets; leaving moves them aside and switches them off 1 s
+// The oldest exit inlet: no water body, no materials. Water on "Objeto"
+// switches its fountain `Fuente` on and, after `espera`, places and opens
+// the outlets, tagged with the colour of that water; leaving moves them aside and switches them off 1 s
 // later (see OlderInletBase).
 class FuenteSalida : public OlderInletBase {
  public:

@@ -164,7 +164,12 @@ void OlderInletBase::doActivarCascada() {
       if (r.tagsCascadeSpheres) s->setTag(tagName);
       if (r.switchesCascadeSpheres) s->setActive(true);
     }
-    if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
+    // The fall carries the water's own colour: the member's colour rule
+    // (two or three colours) only picks its visuals.
+    if (auto* cb = c->getComponent<CascadeBase>()) {
+      const int own = colourNumber(tagName);
+      cb->color = own ? own : color;
+    }
   }
 }
 

@@ -1,5 +1,9 @@
 #include "water/side_scan_base.h"
 
+#include "engine/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "water/inlet_base.h"
+
 namespace fontanal {
 
 using namespace engine;
@@ -29,6 +33,21 @@ Vec3 SideScanBase::sidePoint(int k) const {
 
 Vec3 SideScanBase::groundPoint() const { return transform()->position() - Vec3(0, 5, 0); }
 
+int SideScanBase::colourAt(int k) const { return k >= 1 && k <= 4 ? InletBase::colourNumber(colorLado[k]) : 0; }
+
+void SideScanBase::noteColour(int k) {
+  // The first water object in the overlap's stable order gives the colour.
+  const auto hits = engine().overlapSphere(vector1, sphereRadius, mascara);
+  if (hits.empty()) return;
+  const std::string& tag = hits.front()->gameObject()->tag();
+  if (!InletBase::colourNumber(tag)) return;
+  colorLado[k] = tag;
+  const int c = colourAt(k);
+  if (GameObject* a = agua[k].get())
+    if (materialAguaK[c])
+      if (auto* r = a->getComponent<MeshRenderer>()) r->setMaterial(materialAguaK[c]);
+}
+
 void SideScanBase::allOff() {
   for (int k = 1; k <= 4; ++k) {
     setActive(agua[k], false);
@@ -47,6 +66,7 @@ void SideScanBase::scan(bool groundRequired) {
       checkCollision[k] = engine().checkSphere(vector1, sphereRadius, mascara);
       probed(k, vector1);
       if (checkCollision[k]) {
+        noteColour(k);
         setActive(agua[k], true);
         invoke(kOpen[k], espera);
         for (int j = 1; j <= 4; ++j)
@@ -72,7 +92,11 @@ void SideScanBase::open(int k) {
   // before the piece was lifted) must not bring the outlets back.
   if (!checkCollision[k] || (groundRequired_ && !checkSuelo)) return;
   for (int j = 1; j <= 4; ++j)
-    if (j != k && ladoK[j]) setActive(esfera[j], true);
+    if (j != k && ladoK[j])
+      if (GameObject* s = esfera[j].get()) {
+        if (!colorLado[k].empty()) s->setTag(colorLado[k]);
+        s->setActive(true);
+      }
   opened(k);
 }
 

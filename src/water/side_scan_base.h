@@ -1,16 +1,21 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/render/material.h"
 
 namespace fontanal {
 
 // Pieces that find water without inlets of their own: small spheres at the
 // four sides are tested for water objects; water found at side k shows
 // `agua` k and, after `espera`, opens the outlets of the other open sides.
-// Test points are in world units from the piece's position.
+// Test points are in world units from the piece's position. The outlets
+// opened for side k carry the colour (tag) of the water found there, and
+// the side water shows it, as every other channel hands its colour on.
 //
 //   member         the scan runs                 ground condition       extras
 //   ControlRecta   every frame                   yes                    waterfall below side 3 (fed at side 1)
@@ -30,6 +35,9 @@ class SideScanBase : public engine::Behaviour {
   std::array<bool, 5> checkCollision{};  // checkCollision1 .. checkCollision4
   engine::Vec3 vector1{0};
   bool checkSuelo = false;
+  std::array<std::string, 5> colorLado;  // tag of the water last found at side k ("" none yet)
+  // The side water's material by colour 1..4; unset ones keep the template's.
+  std::array<std::shared_ptr<engine::Material>, 5> materialAguaK;
 
   void start() override;
 
@@ -41,6 +49,8 @@ class SideScanBase : public engine::Behaviour {
 
   engine::Vec3 sidePoint(int k) const;
   engine::Vec3 groundPoint() const;
+  // Colour number 1..4 of the water last found at side k; 0 unknown.
+  int colourAt(int k) const;
 
   FONTANAL_DECLARE_OPERATIONS();
 
@@ -49,6 +59,8 @@ class SideScanBase : public engine::Behaviour {
   // whatever the ground test found.
   void scan(bool groundRequired);
   void open(int k);
+  // Records the colour of the water found at side k (probe at vector1).
+  void noteColour(int k);
   // Hooks for the members' extras.
   virtual void probed(int /*k*/, const engine::Vec3& /*p*/) {}
   virtual void opened(int /*k*/) {}

@@ -12,6 +12,7 @@
 
 #include "app/runner.h"
 #include "core/nrbf_writer.h"
+#include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
 
@@ -114,6 +115,42 @@ TEST_F(RunnerTest, TheReportShowsTheBoardTheLevelFileBuilt) {
   EXPECT_EQ(j["requiredFuentes"], 2);
   EXPECT_EQ(j["numFuentes"], 0);
   EXPECT_EQ(j["misionComplete"], false);
+}
+
+TEST_F(RunnerTest, LevelWithADesignerFolderPlaysTheDesignersFileOutsideDesignMode) {
+  ::setenv("FONTANAL_ASSETS", (dir / "assets").c_str(), 1);
+  auto write = [&](const fs::path& path, int pieces) {
+    Save s;
+    for (int i = 0; i < pieces; ++i) {
+      s.pieza.emplace_back("CubFuenteG1Col1");
+      s.positionx.push_back(20.0f * static_cast<float>(i));
+      s.positiony.push_back(3.95f);
+      s.positionz.push_back(0);
+      s.fijo.emplace_back("N");
+    }
+    ASSERT_TRUE(files::writeAtomic(path, writeLevelFile(s)));
+  };
+  write(dir / "assets" / "gm3.bytes", 1);
+  write(dir / "designer" / "gm3.bytes", 3);
+  struct Case {
+    std::vector<std::string> extra;
+    int pieces;
+  };
+  for (const Case& c : {Case{{}, 1}, Case{{"--designer-dir", (dir / "designer").string()}, 3},
+                        Case{{"--designer-dir", (dir / "empty").string()}, 1}}) {
+    SCOPED_TRACE(c.extra.empty() ? "packaged" : c.extra[1]);
+    std::vector<std::string> args = {"--level", "3", "--frames", "30"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto j = report(args);
+    EXPECT_EQ(j["pieces"], c.pieces) << "the designer's file when there is one, else the packaged level";
+    EXPECT_EQ(j["requiredFuentes"], c.pieces);
+    EXPECT_EQ(j["scene"], "Levely5");
+    EXPECT_EQ(shared::UIManagerSelScript0::var_design, 0) << "played as a player would, not as a test play";
+  }
+  // The designer on that level: the level's values, the scene asked for.
+  const auto j = report({"--level", "12", "--scene", "Levelz5", "--frames", "5"});
+  EXPECT_EQ(j["scene"], "Levelz5");
+  EXPECT_EQ(j["nivelActual"], 12);
 }
 
 TEST_F(RunnerTest, LevelDumpAndEncodeRoundTripAFileByteForByte) {

@@ -73,6 +73,12 @@ TEST_F(DesignerTest, ColourRequestsAndPoolMarks) {
   d()->PiezaColor(2);
   d()->IncluirPiezaColor("Hierba1_1");
   EXPECT_NE(newest("Hierba1_1Verde"), nullptr);
+  // Violet and red: the catalogue's names, not the designer's short marks.
+  d()->PiezaColor(3);
+  EXPECT_EQ(d()->coloredRequest("Hierba1_1"), "Hierba1_1Violeta");
+  d()->PiezaColor(4);
+  EXPECT_EQ(d()->coloredRequest("Tierra2_24"), "Tierra2_24Rojo");
+  d()->PiezaColor(2);
 
   // With the fixed toggle on, a pool (ControlPiezaCubetaB only) becomes
   // fixed; with texture 5 on it gets no texture.
@@ -81,10 +87,67 @@ TEST_F(DesignerTest, ColourRequestsAndPoolMarks) {
   d()->IncluirPiezaColor2("CubFuenteG1Col3");
   GameObject* pool = newest("CubFuenteG1Col3");
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->name(), "CubFuenteG1Col3Col2");
+  EXPECT_EQ(pool->name(), "CubFuenteG1Col3") << "a pool with a colour of its own keeps it, one suffix";
   const PieceFlags f = config(pool, NameFamily::ControlPiezaCubetaB)->flags();
   EXPECT_TRUE(f.esPiezaFija);
   EXPECT_FALSE(f.esTextura5);
+
+  // A colourless target takes the mark, from the coloured template it will load as.
+  d()->IncluirPiezaColor2("CuFuenteT4");
+  GameObject* target = newest("CuFuenteT4");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->name(), "CuFuenteT4Col2");
+  EXPECT_EQ(d()->ultimaPlantilla.name, "CuFuenteT4Col2");
+  // The next pool, after a colour with no mark, gets none.
+  d()->PiezaColor(5);
+  d()->IncluirPiezaColor2("CuFuenteT5");
+  ASSERT_NE(newest("CuFuenteT5"), nullptr);
+  EXPECT_EQ(newest("CuFuenteT5")->name().rfind("CuFuenteT5Col", 0), std::string::npos);
+}
+
+// Every palette button, pressed as the maker presses it with each of a few
+// colours selected, places exactly one piece: the template the button shows,
+// which its saved name builds again, with at most one colour suffix.
+TEST_F(DesignerTest, EveryPaletteButtonPlacesOnePieceThatLoadsAsItself) {
+  openDesigner(57);
+  const std::vector<std::string> names = content::pieceTemplateNames(e());
+  int buttons = 0;
+  for (const auto& panel : d()->paneles)
+    for (ui::Button* b : panel->getComponentsInChildren<ui::Button>(true))
+      for (const auto& bind : b->onClick.bindings()) {
+        const std::string arg = engine::OperationTable::asString(bind.arg);
+        for (int colour : {0, 1, 2, 3, 4, 5}) {
+          SCOPED_TRACE(bind.operation + "(" + arg + ") colour " + std::to_string(colour));
+          d()->PiezaColor(colour);
+          destroyAllPieces(e());
+          b->onClick.invoke();
+          frames(1);
+          std::vector<GameObject*> placed;
+          for (GameObject* go : e().findObjectsWithTag("Pieza"))
+            if (!go->destroyRequested()) placed.push_back(go);
+          const bool fountainInNoColour = bind.operation == "IncluirPiezaColor" && (colour == 0 || colour == 5);
+          if (fountainInNoColour) {
+            EXPECT_LE(placed.size(), 1u);
+            continue;
+          }
+          ASSERT_EQ(placed.size(), 1u);
+          const std::string& name = placed[0]->name();
+          const auto built = matchTemplate(name, names);
+          ASSERT_TRUE(built) << name;
+          EXPECT_EQ(names[*built], d()->ultimaPlantilla.name) << name << " loads as the piece placed";
+          if (bind.operation == "IncluirPieza") {
+            EXPECT_EQ(name.rfind(arg, 0), 0u) << "the piece the button shows";
+          }
+          std::size_t marks = 0;
+          for (std::size_t at = name.find("Col"); at != std::string::npos; at = name.find("Col", at + 1)) ++marks;
+          EXPECT_LE(marks, 1u) << name;
+          if (colourOf(arg)) {
+            EXPECT_EQ(colourOf(name), colourOf(arg)) << "a coloured piece keeps its own colour";
+          }
+          ++buttons;
+        }
+      }
+  EXPECT_GT(buttons, 0);
 }
 
 TEST_F(DesignerTest, BorrarPiezaGoesByBoardSizeAndSpawnByPart) {

@@ -134,7 +134,35 @@ TEST_F(DesignerTest, AFailedSaveLeavesTheOldFileAndTheBoard) {
   tap("boton_salvarSolucion");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("could not save"), std::string::npos);
   EXPECT_EQ(d()->designerRecord().pieza, before.pieza);
-  EXPECT_EQ(d()->hint->getComponent<ui::Text>()->text.find("save"), std::string::npos) << "nothing is shown";
+  // The maker is told, with the file's name.
+  ASSERT_TRUE(d()->mensaje->activeSelf());
+  const std::string shown = d()->mensaje->getComponentInChildren<ui::Text>()->text;
+  EXPECT_EQ(shown.rfind("NOT SAVED", 0), 0u) << shown;
+  EXPECT_NE(shown.find("so57.bytes"), std::string::npos) << shown;
+  EXPECT_TRUE(d()->mensajeFallo);
+}
+
+// A good save names the file it wrote and where; the message says which.
+TEST_F(DesignerTest, ASaveShowsTheFileItWrote) {
+  openDesigner(57);
+  d()->IncluirPieza("CanalCruz");
+  frames(1);
+  EXPECT_FALSE(d()->mensaje->activeSelf()) << "nothing before a save";
+  struct Row {
+    const char* button;
+    const char* file;
+    const char* what;
+  };
+  for (Row r : {Row{"boton_salvarEscena", "gm57.bytes", "Level 57"}, Row{"boton_salvarSolucion", "so57.bytes", "Solution 57"}}) {
+    SCOPED_TRACE(r.button);
+    tap(r.button);
+    ASSERT_TRUE(files::exists(dir() / "designer" / r.file));
+    ASSERT_TRUE(d()->mensaje->activeSelf());
+    const std::string shown = d()->mensaje->getComponentInChildren<ui::Text>()->text;
+    EXPECT_EQ(shown.rfind(std::string(r.what) + " saved as " + r.file, 0), 0u) << shown;
+    EXPECT_NE(shown.find((dir() / "designer").string()), std::string::npos) << shown;
+    EXPECT_FALSE(d()->mensajeFallo);
+  }
 }
 
 class OlderLoaderTest : public DesignerTest {

@@ -7,7 +7,10 @@
 #include "core/parts.h"
 #include "designer/rotate_camera4.h"
 #include "designer_fixture.h"
+#include "content/frontend_scenes.h"
 #include "engine/files.h"
+#include "engine/ui/text.h"
+#include "pieces/control_pieza_c.h"
 #include "pieces/control_pieza_cubeta_b.h"
 
 namespace fontanal::testing {
@@ -75,14 +78,14 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   moveTo(fixed, 40, 20);
   tap("botonPToggle0");  // Fixed off
 
-  // A pool in green: its name gets the mark "Col2".
+  // The green pool's button, with green selected: the pool it shows, one mark.
   tap("botonPColor2");
   EXPECT_EQ(d()->nombrePieza1, "Verde");
   tap("TabCubetasA");
-  tap("Pieza_CubFuenteG1Col1");
-  GameObject* pool = newest("CubFuenteG1Col1");
+  tap("Pieza_CubFuenteG1Col2");
+  GameObject* pool = newest("CubFuenteG1Col2");
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->name(), "CubFuenteG1Col1Col2");
+  EXPECT_EQ(pool->name(), "CubFuenteG1Col2");
   EXPECT_EQ(pool->getComponent<ControlPiezaCubetaB>()->color, 2) << "the designer shows the colour it saves";
   frames(1);
   moveTo(pool, 0, 40);
@@ -107,7 +110,7 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   const auto written = byName(*readLevelFile(*level).save);
   EXPECT_EQ(written.at(channelName).code, "B");
   EXPECT_EQ(written.at(fixedName).code, "Y");
-  EXPECT_EQ(written.at("CubFuenteG1Col1Col2").code, "N");
+  EXPECT_EQ(written.at("CubFuenteG1Col2").code, "N");
   EXPECT_EQ(byName(*readLevelFile(*solution).save).size(), 3u);
 
   // Level 57 in its play scene in design mode: the same board.
@@ -134,7 +137,7 @@ TEST_F(DesignerTest, PlaceGlideColourFixSaveAndPlayInDesignMode) {
   EXPECT_FALSE(config(movable, NameFamily::ControlPieza)->flags().esPiezaFija);
   EXPECT_TRUE(config(movable, NameFamily::ControlPieza)->flags().esTextura3);
   EXPECT_EQ(movable->transform()->find("objeto")->gameObject()->layer(), layers::kBloque) << "stays movable";
-  auto* greenPool = e().find("CubFuenteG1Col1Col2")->getComponent<ControlPiezaCubetaB>();
+  auto* greenPool = e().find("CubFuenteG1Col2")->getComponent<ControlPiezaCubetaB>();
   ASSERT_NE(greenPool, nullptr);
   EXPECT_EQ(greenPool->color, 2);
   EXPECT_EQ(shared::ControladorJuego::requiredFuentes, 1);
@@ -159,6 +162,50 @@ TEST_F(DesignerTest, TestPlaySavesAndOpensThePlaySceneInDesignMode) {
   GameObject* played = e().find("CanalCruz");
   ASSERT_NE(played, nullptr);
   EXPECT_EQ(played->transform()->position().x, -40.0f);
+}
+
+// From a test play the menu leads back to the designer, with the board the
+// maker was editing: the same pieces, names, places, colours and codes.
+TEST_F(DesignerTest, TestPlayLeadsBackToTheDesignerWithTheBoard) {
+  content::registerFrontendScenes(e());
+  openDesigner(312);
+  d()->IncluirPieza("CanalCruz");
+  frames(1);
+  moveTo(newest("CanalCruz"), 0, 20);
+  d()->PiezaFija();
+  d()->IncluirPieza("CanalGiro12");
+  d()->PiezaFija();
+  d()->IncluirPiezaColor2("CuFuenteT3");  // marked blue
+  frames(1);
+  const Save made = d()->designerRecord();
+  ASSERT_EQ(made.pieza.size(), 3u);
+  tap("boton_botonProbarDown");
+  frames(1);
+  ASSERT_EQ(e().sceneName(), "Levely5_6x6");
+  ui::layout(e());
+  EXPECT_EQ(e().find("MenuButton")->getComponentInChildren<ui::Text>()->text, "EDIT");
+  tap("MenuButton");
+  frames(2);
+  ASSERT_EQ(e().sceneName(), "Levelz5");
+  ASSERT_NE(d(), nullptr);
+  EXPECT_EQ(d()->board, 6) << "the floor the pieces stand on";
+  auto sorted = [](Save s) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < s.pieza.size(); ++i)
+      rows.push_back(*s.pieza[i] + " " + std::to_string(s.positionx[i]) + " " + std::to_string(s.positiony[i]) + " " +
+                     std::to_string(s.positionz[i]) + " " + s.codeAt(i));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  EXPECT_EQ(sorted(d()->designerRecord()), sorted(made));
+  GameObject* target = e().find("CuFuenteT3Col1");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->getComponent<ControlPiezaC>()->color, 1);
+  // Level selection ends the test play: its menu leads there again.
+  tap("boton_botonMenuDown");
+  frames(2);
+  EXPECT_EQ(e().sceneName(), "SelLevel1");
+  EXPECT_FALSE(shared::UIManagerScriptDesign::probando);
 }
 
 TEST_F(DesignerTest, ALeftPressDuringARightTurnIsConsumed) {

@@ -46,7 +46,9 @@ TEST(Catalogue, EveryTemplateKeepsTheRulesOfTheTemplateList) {
       // Every water-target name counts when it fills, or a level could never
       // complete: look at the inlets as the water control wired them.
       e.runFrames(2);
-      engine::Transform* in = g->transform()->findDeep("origen1");
+      // The first inlet the piece kept (side-limited ones lose the others).
+      engine::Transform* in = nullptr;
+      for (int k = 1; k <= 5 && !in; ++k) in = g->transform()->findDeep("origen" + std::to_string(k));
       ASSERT_NE(in, nullptr);
       if (auto* c = in->gameObject()->getComponent<FuenteTest3>())
         EXPECT_GE(c->tipoPieza, 2);

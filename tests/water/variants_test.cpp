@@ -255,6 +255,29 @@ TEST_F(Bodies, ThreeColourPoolsAlwaysShowAFountainAndCountAndKnowNoFourthColour)
   EXPECT_EQ(dynamic_cast<AguasControlB*>(body(pool))->colorCubeta, "color1");
 }
 
+// Names an earlier designer wrote with two colour marks still build one
+// piece, in the colour of the last (highest) mark, as that designer showed it.
+TEST_F(Bodies, NamesWithTwoColourMarksStillLoad) {
+  struct Row {
+    const char* piece;
+    const char* fountain;
+    bool fills;
+  };
+  for (Row r : {Row{"CubFuenteG1Col1Col1", "Hierba1_3Azul", true}, Row{"CubFuenteG1Col1Col2", "Hierba1_3Verde", true},
+                Row{"CubFuenteG1Col1Col2", "Hierba1_3Azul", false}, Row{"CuFuenteT2Col1Col3", "Hierba1_3Violeta", true}}) {
+    SCOPED_TRACE(std::string(r.piece) + " " + r.fountain);
+    TearDown();
+    SetUp();
+    put(r.fountain, -20, 0);
+    put(r.piece, 0, 0);
+    open();
+    seconds(1.5f);
+    EXPECT_EQ(e().findObjectsWithTag("Pieza").size(), 2u) << "one piece for the name";
+    EXPECT_EQ(CJ::requiredFuentes, 1);
+    EXPECT_EQ(CJ::numFuentes, r.fills ? 1 : 0);
+  }
+}
+
 TEST_F(Bodies, TheColourRuleOfColouredInlets) {
   struct Row {
     const char* piece;

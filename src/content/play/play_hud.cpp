@@ -123,6 +123,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   const float m = 20 + kKey / 2, step = kKey + 16;
   GameObject* menu = control(e, canvas, "MenuButton", "MENU", kHudFace, kTopLeft, Vec2(m, -m), Vec2(kKey),
                              &ui, "botonMenuDown", 24);
+  ui.menuButton = menu;
   GameObject* restart = control(e, canvas, "RestartButton", "RETRY", kHudFace, kTopLeft, Vec2(m + step, -m),
                                 Vec2(kKey), &slm, "doRestartLevel", 24);
   GameObject* sound = control(e, canvas, "SoundButton", "SOUND", kHudFace, kTopRight, Vec2(-m - step, -m), Vec2(kKey),

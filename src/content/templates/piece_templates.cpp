@@ -116,6 +116,18 @@ std::array<bool, 5> sidesOf(const std::string& digits) {
   return s;
 }
 
+// Every proper non-empty subset of the four sides, digits ascending.
+std::vector<std::string> limitedSides() {
+  std::vector<std::string> out;
+  for (int mask = 1; mask < 15; ++mask) {
+    std::string d;
+    for (int k = 1; k <= 4; ++k)
+      if (mask & (1 << (k - 1))) d += static_cast<char>('0' + k);
+    out.push_back(d);
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- channels
 
 enum class Channel { Straight, Curve, Tee, Cross, CentreEnd };
@@ -202,8 +214,23 @@ Entry fountain(const std::string& name, const std::string& family, const std::st
 
 // ---------------------------------------------------------------- coloured targets
 
-Entry target(const std::string& name, int tipoPieza, int colour) {
-  return {name, [name, tipoPieza, colour](Engine& e) {
+// A low brick lip along each closed side of a target or pool, so the player
+// sees which sides take water; `top` is its height in the piece's units.
+void lips(Engine& e, GameObject* root, const std::array<bool, 5>& open, float top) {
+  for (int k = 1; k <= 4; ++k) {
+    if (open[k]) continue;
+    const bool alongX = k == 1 || k == 3;
+    shape(e, "muro" + std::to_string(k), unitBox(), Palette::brick(), root, kAxis[k] * 0.86f + Vec3(0, top - 0.08f, 0),
+          alongX ? Vec3(0.16f, 0.16f, 1.88f) : Vec3(1.88f, 0.16f, 0.16f));
+  }
+}
+
+// A coloured target. `openDigits` lists the sides water may enter by; the
+// others are walled. `centre` says whether a fall from above enters too.
+Entry target(const std::string& name, int tipoPieza, int colour, const std::string& openDigits = "1234",
+             bool centre = true) {
+  return {name, [name, tipoPieza, colour, openDigits, centre](Engine& e) {
+            const auto s = sidesOf(openDigits);
             GameObject* root = pieceRoot(e, name);
             GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true), {Palette::stone(), Palette::grass()},
                                  false, false);
@@ -212,12 +239,15 @@ Entry target(const std::string& name, int tipoPieza, int colour) {
                                      Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
             if (colour)
               shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.62f, 0.4f, -0.62f), Vec3(0.3f));
+            walls(e, root, s);
+            lips(e, root, s, 0.55f);
             auto* c = root->addComponent<ControlPiezaC>();
             c->objeto = b;
             c->circulo = ring;
             for (int k = 1; k <= 4; ++k) c->materialK[k] = Palette::ring(k);
             c->aguaControl = Template{"fx.AguaControlColor"};
-            for (int k = 1; k <= 5; ++k) c->origen[k] = true;
+            for (int k = 1; k <= 4; ++k) c->origen[k] = s[k];
+            c->origen[5] = centre;
             for (int k = 1; k <= 4; ++k) c->dirCentro[k] = 1;
             c->tipoPieza = tipoPieza;
             c->color = colour;
@@ -229,8 +259,8 @@ Entry target(const std::string& name, int tipoPieza, int colour) {
 // ---------------------------------------------------------------- pools
 
 Entry pool(const std::string& name, int tipoFuente, int colour, const std::string& inletDigits,
-           bool threeColours = false) {
-  return {name, [name, tipoFuente, colour, inletDigits, threeColours](Engine& e) {
+           bool threeColours = false, bool centre = true) {
+  return {name, [name, tipoFuente, colour, inletDigits, threeColours, centre](Engine& e) {
             const auto s = sidesOf(inletDigits);
             GameObject* root = pieceRoot(e, name);
             GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
@@ -238,6 +268,7 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
                                     Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
             shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
             walls(e, root, s);
+            lips(e, root, s, 0.75f);
             auto* c = root->addComponent<ControlPiezaCubetaB>();
             c->objeto = b;
             c->objeto1 = rim;
@@ -245,7 +276,7 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
             c->aguaControl = Template{threeColours ? "fx.AguaControlTresColores"
                                       : tipoFuente == 2 ? "fx.AguaControlCubBaja" : "fx.AguaControlCubAlta"};
             for (int k = 1; k <= 4; ++k) c->ori[k] = s[k];
-            c->ori[5] = true;
+            c->ori[5] = centre;
             c->color = colour;
             c->tipoFuente = tipoFuente;
             plants(c);
@@ -396,6 +427,14 @@ std::vector<Entry> catalogue() {
     out.push_back(pool("CubFuenteB1Col" + std::to_string(c), 1, c, "13"));
     // The older three-colour basins: always a fountain, always counted.
     if (c <= 3) out.push_back(pool("CubaFuente3Col" + std::to_string(c), 3, c, "1234", true));
+    // Side-limited targets and pools: open on the sides the name lists
+    // (ascending), walled on the others, no centre inlet, so water reaches
+    // them only from those sides.
+    for (const std::string& d : limitedSides()) {
+      const std::string col = "Col" + std::to_string(c);
+      out.push_back(target("CuFuenteL" + d + col, 6, c, d, false));
+      out.push_back(pool("CubFuenteGL" + d + col, 1, c, d, false, false));
+    }
   }
   // Colourless targets: water of any colour enters and fills them.
   for (int t = 2; t <= 6; ++t) out.push_back(target("CuFuenteT" + std::to_string(t), t, 0));

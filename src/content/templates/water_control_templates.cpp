@@ -467,6 +467,7 @@ Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string
     s->esfera[k] = waterObject(e, "esfera" + std::to_string(k), esferas, kAxis[k] * geometry::kOutletOut, geometry::kOutletRadius);
     if (s->ladoK[k]) s->agua[k] = sideWater(e, root, k, open.size() == 2 ? 19.0f : 12.1f, waterY);
   }
+  for (int c = 1; c <= 4; ++c) s->materialAguaK[c] = Palette::water(c);
   // Water waits at a neighbour's outlet, 8 from the centre; the own outlets, 12 out, stay out of reach.
   s->distancia = geometry::kBodyProbeOffset;
   s->sphereRadius = 1.0f;
@@ -491,7 +492,8 @@ void registerScanControls(Engine& e) {
     auto* r = scanFrame<ControlRecta>(en, root, host, "13", kSurface + 0.05f);
     r->distancia2 = geometry::kCell;
     r->lado = 3;
-    r->plantilla = Template{"fx.CascadaRecta"};
+    r->plantilla = Template{fx("CascadaRecta", 1)};
+    for (int c = 1; c <= 4; ++c) r->plantillaK[c] = Template{fx("CascadaRecta", c)};
     return root;
   });
   e.registerTemplate("fx.AguaControlGrifo", [](Engine& en) {

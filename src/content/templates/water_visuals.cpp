@@ -160,12 +160,14 @@ void registerWaterVisuals(Engine& e) {
   // 3.5 at (3.13, -0.57 - (h - 1), 0), turned 270, scale (0.3, 0.15 (h - 1) + 0.07, 0.2):
   // the sheet then starts near the water surface and ends on the top of the
   // piece h levels down.
-  visual(e, "fx.CascadaRecta", [](Engine& en) {
-    GameObject* r = group(en, "fx.CascadaRecta", nullptr);
-    shape(en, "lamina", unitBox(), Palette::fallingWater(1), r, Vec3(0, 0.97f, 0), Vec3(4.95f, 19.34f, 0.86f));
-    shape(en, "espuma", unitSphere(), Palette::foam(1), r, Vec3(0, -8.7f, 0), Vec3(3.2f, 0.9f, 1.6f));
-    return r;
-  });
+  // The straight's waterfall, in the colour of the water running through.
+  for (int c = 1; c <= 4; ++c)
+    visual(e, fx("CascadaRecta", c), [c](Engine& en) {
+      GameObject* r = group(en, fx("CascadaRecta", c), nullptr);
+      shape(en, "lamina", unitBox(), Palette::fallingWater(c), r, Vec3(0, 0.97f, 0), Vec3(4.95f, 19.34f, 0.86f));
+      shape(en, "espuma", unitSphere(), Palette::foam(c), r, Vec3(0, -8.7f, 0), Vec3(3.2f, 0.9f, 1.6f));
+      return r;
+    });
   visual(e, "fx.UnionEsfera", [](Engine& en) {
     GameObject* r = group(en, "fx.UnionEsfera", nullptr);
     shape(en, "espuma", unitSphere(), Palette::foam(0), r, Vec3(0, kSurface + 2.4f, 0), Vec3(2.2f, 0.9f, 2.2f));
