@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers.h"
 #include "game_board.h"
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
@@ -110,6 +111,49 @@ TEST(ModelAgainstGame, HandBoards) {
   }
 }
 
+// What the model knows of each template is what the game builds: every
+// piece of the catalogue is known, and in a play scene its handle and drop
+// surface say the same as the model about lifting it and dropping on it,
+// with its template's look and once fixed by a code.
+TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
+  fontanal::testing::GamePlayer game;
+  std::vector<std::string> pieces;
+  for (const std::string& n : game.engine().templateNames())
+    if (n.rfind("fx.", 0) != 0) pieces.push_back(n);
+  ASSERT_GT(pieces.size(), 200u);
+  const auto& known = knownTemplateNames();
+  for (const std::string& n : pieces) {
+    EXPECT_NE(std::find(known.begin(), known.end(), n), known.end()) << n << " is not in the model";
+    EXPECT_EQ(factsOf({n, "N"}).templateName, n);
+  }
+  for (const char* code : {"N", "Y"}) {
+    for (std::size_t first = 0; first < pieces.size(); first += 49) {
+      Board b(7);
+      for (std::size_t i = first; i < pieces.size() && i < first + 49; ++i)
+        b.cells[i - first].push_back({pieces[i], code});
+      game.play(b, 0.1f);
+      for (std::size_t c = 0; c < b.cells.size(); ++c) {
+        if (b.cells[c].empty()) continue;
+        const Piece& p = b.cells[c].front();
+        SCOPED_TRACE(p.name + " " + p.code);
+        const CellPos at{static_cast<int>(c) % 7, static_cast<int>(c) / 7};
+        engine::GameObject* root = nullptr;
+        for (engine::GameObject* g : game.engine().findObjectsWithTag("Pieza")) {
+          const engine::Vec3 q = g->transform()->position();
+          if (std::abs(q.x - b.cellX(at)) < 0.5f && std::abs(q.z - b.cellZ(at)) < 0.5f && !g->destroyRequested()) root = g;
+        }
+        ASSERT_NE(root, nullptr);
+        engine::Transform* surface = root->transform()->find("objeto");
+        ASSERT_NE(surface, nullptr);
+        const engine::GameObject* o = surface->gameObject();
+        const PieceFacts f = factsOf(p);
+        EXPECT_EQ(o->layer() == engine::layers::kBloque, f.movable);
+        EXPECT_EQ(o->compareTag("Map") && o->layer() != engine::layers::kSuelo1, f.takesDrop);
+      }
+    }
+  }
+}
+
 // The shipped levels: the level board does not complete, its solution does,
 // and model and game agree target by target on both.
 TEST(ModelAgainstGame, ShippedLevels) {
@@ -141,7 +185,7 @@ namespace {
 #ifdef FONTANAL_SANITIZE
 constexpr int kRandomBoards = 40;
 #else
-constexpr int kRandomBoards = 360;
+constexpr int kRandomBoards = 1200;
 #endif
 
 const char* const kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
@@ -155,12 +199,15 @@ class RandomBoards {
   explicit RandomBoards(std::uint32_t seed) : rng_(seed) {}
 
   Board next() {
+    // Every few boards a tall one: fountains high on stacks, falls of
+    // every height, pieces several levels up.
+    tall_ = pick(3) == 0;
     const int size = 5 + pick(3);
     Board b(size);
     // Taps, straights and switch blocks still pour blue whatever feeds them
     // (a fault being mended elsewhere): boards that hold them use blue only.
     const bool scanned = pick(5) == 0;
-    const int colours = scanned ? 1 : 1 + pick(3);
+    const int colours = scanned ? 1 : 1 + pick(4);
     std::vector<int> palette;
     for (int c = 1; c <= 4; ++c) palette.push_back(c);
     if (!scanned) std::shuffle(palette.begin(), palette.end(), rng_);
@@ -168,11 +215,16 @@ class RandomBoards {
     auto colour = [&] { return palette[static_cast<std::size_t>(pick(colours))]; };
 
     const int cells = size * size;
-    const int fountains = 1 + pick(3);
+    const int fountains = 1 + pick(colours > 1 ? 4 : 3);
+    // Now and then the fountains stand close, so their waters meet.
+    const bool close = colours > 1 && pick(2) == 0;
+    const CellPos centre{pick(size), pick(size)};
     for (int i = 0; i < fountains; ++i) {
-      auto& stack = b.cells[static_cast<std::size_t>(pick(cells))];
+      CellPos at{pick(size), pick(size)};
+      if (close) at = {std::clamp(centre.col + pick(5) - 2, 0, size - 1), std::clamp(centre.row + pick(5) - 2, 0, size - 1)};
+      auto& stack = b.at(at);
       if (!stack.empty()) continue;
-      for (int k = pick(4) == 0 ? 1 + pick(2) : 0; k > 0; --k) stack.push_back({"BloqueFijo", "Y"});
+      for (int k = tall_ ? pick(7) : pick(4) == 0 ? 1 + pick(2) : 0; k > 0; --k) stack.push_back({"BloqueFijo", "Y"});
       static const char* kSides[] = {"1_1", "1_2", "1_3", "1_4", "2_13", "2_24", "2_12", "2_23", "2_34", "2_41",
                                      "3_123", "3_234", "3_341", "3_412", "4_1234"};
       static const char* kFamilies[] = {"Hierba", "Tierra", "Bloque"};
@@ -190,7 +242,7 @@ class RandomBoards {
     const int pieces = cells * (10 + pick(25)) / 100;
     for (int i = 0; i < pieces; ++i) {
       auto& stack = b.cells[static_cast<std::size_t>(pick(cells))];
-      if (stack.size() >= 3) continue;
+      if (static_cast<int>(stack.size()) >= (tall_ ? Board::kMaxStack : 3)) continue;
       if (!stack.empty() && !factsOf(stack.back()).takesDrop) continue;
       // Water pieces stand on blocks or channels now and then.
       if (stack.empty() && pick(5) == 0) stack.push_back({pick(2) ? "BloqueFijo" : "CanalRecto13", pick(2) ? "Y" : "N"});
@@ -222,7 +274,8 @@ class RandomBoards {
         if (!b.inside(q) || !b.at(q).empty()) continue;
         auto& stack = b.at(q);
         // Mostly the same level; sometimes one lower (a fall) or raised.
-        const int target = std::max(0, lv + (pick(4) == 0 ? -1 : pick(6) == 0 ? 1 : 0));
+        const int drop = tall_ ? pick(7) - 1 : pick(4) == 0 ? 1 : pick(6) == 0 ? -1 : 0;
+        const int target = std::clamp(lv - drop, 0, Board::kMaxStack - 1);
         for (int i = 0; i < target; ++i) stack.push_back({pick(3) ? "BloqueFijo" : "CanalRecto24", pick(2) ? "Y" : "N"});
         stack.push_back(randomPiece(colour(), scanned));
         --budget;
@@ -252,6 +305,7 @@ class RandomBoards {
   }
 
   std::mt19937 rng_;
+  bool tall_ = false;
 };
 
 std::string describe(const Board& b) {
