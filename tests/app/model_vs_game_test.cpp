@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "engine/layers.h"
+#include "water/agua_control_fuente.h"
+#include "water/aguas_control.h"
+#include "water/fuente_cubeta_b.h"
+#include "water/fuente_test3.h"
+#include "water/side_scan_base.h"
 #include "game_board.h"
 #include "random_boards.h"
 #include "levelgen/level_io.h"
@@ -150,6 +155,40 @@ TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
         const PieceFacts f = factsOf(p);
         EXPECT_EQ(o->layer() == engine::layers::kBloque, f.movable);
         EXPECT_EQ(o->compareTag("Map") && o->layer() != engine::layers::kSuelo1, f.takesDrop);
+        // The water: which inlets the piece kept (sides and centre), which
+        // sides a fountain pours from, which a side scan watches, and the colour.
+        std::string open, pours, scans;
+        bool centre = false;
+        int colour = 0;
+        if (auto* body = root->getComponentInChildren<AguasControl>(true)) {
+          for (int k = 1; k <= 4; ++k)
+            if (body->origen[static_cast<std::size_t>(k)]) open += static_cast<char>('0' + k);
+          centre = body->origen[5];
+        }
+        if (auto* fountain = root->getComponentInChildren<AguaControlFuente>(true)) {
+          for (int k = 1; k <= 4; ++k)
+            if (fountain->cascada[static_cast<std::size_t>(k)]) pours += static_cast<char>('0' + k);
+          colour = fountain->color;
+        }
+        if (auto* scan = root->getComponentInChildren<SideScanBase>(true))
+          for (int k = 1; k <= 4; ++k)
+            if (scan->ladoK[static_cast<std::size_t>(k)]) scans += static_cast<char>('0' + k);
+        if (auto* in = root->getComponentInChildren<FuenteTest3>(true)) colour = in->colorCubeta;
+        if (auto* in = root->getComponentInChildren<FuenteCubetaB>(true)) colour = in->colorCubeta;
+        std::string modelOpen, modelPours;
+        for (int k = 1; k <= 4; ++k) {
+          if (f.open[k]) modelOpen += static_cast<char>('0' + k);
+          if (f.pours[k]) modelPours += static_cast<char>('0' + k);
+        }
+        if (f.fountain) {
+          EXPECT_EQ(pours, modelPours);
+        } else if (f.sideScan) {
+          EXPECT_EQ(scans, modelOpen);
+        } else if (!f.block && !f.older) {
+          EXPECT_EQ(open, modelOpen);
+          EXPECT_EQ(centre, f.centreInlet);
+        }
+        if (!f.block && !f.older && !f.sideScan) EXPECT_EQ(colour, f.colour);
       }
     }
   }
