@@ -222,7 +222,7 @@ TEST(ModelAgainstGame, ShippedLevels) {
 
 namespace {
 
-#ifdef FONTANAL_SANITIZE
+#if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
 constexpr int kRandomBoards = 40;
 #else
 constexpr int kRandomBoards = 1200;

@@ -155,7 +155,7 @@ TEST_F(ParByDrags, EveryShippedLevelsParListCompletesItInTheGame) {
 // water fills exactly the targets the model says (the game carries its
 // water over from move to move; the model starts afresh).
 TEST_F(ParByDrags, RandomMovesLandAsModelledAndTheWaterFollows) {
-#ifdef FONTANAL_SANITIZE
+#if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
   constexpr int kBoards = 12;
 #else
   constexpr int kBoards = 200;
