@@ -75,3 +75,30 @@ void BM_NextMoveShipped(benchmark::State& state) {
 BENCHMARK(BM_NextMoveShipped)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The 7x7 starter's solved board, scrambled by `state.range(0)` random legal
+// moves (fixed seed): how the search grows with the scramble on a big board.
+void BM_SolveScrambled7x7(benchmark::State& state) {
+  const auto s = readLevel((std::filesystem::path(FONTANAL_SOURCE_DIR) / "levels" / "so351.json").string());
+  Board b = boardFromSave(*s).board;
+  std::uint64_t x = 12345;
+  for (int i = 0; i < state.range(0); ++i) {
+    const auto moves = legalMoves(b);
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    b = apply(b, moves[static_cast<std::size_t>((x >> 33) % moves.size())]);
+  }
+  Solution sol;
+  for (auto _ : state) sol = solve(b, {.maxDepth = 12, .maxNodes = 3'000'000});
+  state.counters["par"] = sol.par;
+  state.counters["nodes"] = static_cast<double>(sol.nodes);
+  state.counters["movable"] = 0;
+  int movable = 0;
+  for (const auto& c : b.cells)
+    for (const Piece& p : c) movable += factsOf(p).movable ? 1 : 0;
+  state.counters["movable"] = movable;
+}
+BENCHMARK(BM_SolveScrambled7x7)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

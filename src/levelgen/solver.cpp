@@ -129,7 +129,7 @@ class Search {
             }
         }
         for (std::uint32_t i = goal; i != 0; i = states_[i].parent) {
-            sol.moves.push_back(states_[i].move);
+            sol.moves.push_back({{states_[i].from % size_, states_[i].from / size_}, {states_[i].to % size_, states_[i].to / size_}});
             if (states_[i].ambiguous) sol.ambiguousOnPath = true;
         }
         std::reverse(sol.moves.begin(), sol.moves.end());
@@ -183,14 +183,15 @@ class Search {
         return true;
     }
 
+    // Kept small: a search may hold millions.
     struct State {
         Hash hash;
-        std::uint32_t parent;
-        Move move;
-        int depth;
-        bool complete;
-        bool ambiguous;
         std::uint64_t n0, n1;
+        std::uint32_t parent;
+        std::uint8_t from, to;  // the move that led here, as cell indices
+        std::uint8_t depth;
+        bool complete : 1;
+        bool ambiguous : 1;
     };
 
     static std::uint64_t addCapped(std::uint64_t a, std::uint64_t b) { return a > kCountCap - b ? kCountCap : a + b; }
@@ -252,7 +253,10 @@ class Search {
     std::uint32_t add(const std::string& key, Hash h, std::uint32_t parent, const Move& m, int depth) {
         const auto id = static_cast<std::uint32_t>(states_.size());
         const WaterResult w = simulate(flatBoard(key), false);
-        states_.push_back({h, parent, m, depth, w.complete(), w.ambiguous, depth == 0 ? 1u : 0u, 0});
+        State st{h, depth == 0 ? 1u : 0u, 0, parent,
+                 static_cast<std::uint8_t>(m.from.row * size_ + m.from.col), static_cast<std::uint8_t>(m.to.row * size_ + m.to.col),
+                 static_cast<std::uint8_t>(depth), w.complete(), w.ambiguous};
+        states_.push_back(st);
         arena_.insert(arena_.end(), key.begin(), key.end());
         if (states_.size() * 2 > slots_.size()) {
             slots_.assign(slots_.size() * 2, Slot{});
