@@ -188,7 +188,9 @@ TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
           EXPECT_EQ(open, modelOpen);
           EXPECT_EQ(centre, f.centreInlet);
         }
-        if (!f.block && !f.older && !f.sideScan) EXPECT_EQ(colour, f.colour);
+        if (!f.block && !f.older && !f.sideScan) {
+          EXPECT_EQ(colour, f.colour);
+        }
       }
     }
   }

@@ -120,6 +120,18 @@ TEST(Water, RacesMatterOnlyWhereAColourDecides) {
   EXPECT_TRUE(simulate(both).complete());
 }
 
+TEST(Water, RedAtAThreeColourPoolDependsOnWhatCameBefore) {
+  // The older three-colour pools do not know red: it passes for the last
+  // colour an inlet saw, so after blue it fills a blue one.
+  const WaterResult red = simulate(boardOf(5, {{0, 2, "Hierba1_3Rojo", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
+  EXPECT_TRUE(red.ambiguous);
+  EXPECT_NE(red.why.find("three-colour"), std::string::npos);
+  // Green is known, and refused.
+  const WaterResult green = simulate(boardOf(5, {{0, 2, "Hierba1_3Verde", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
+  EXPECT_FALSE(green.ambiguous);
+  EXPECT_EQ(green.filled, 0);
+}
+
 TEST(Water, FallsLandOnlyInCentresWithinFiveLevels) {
   for (int height = 1; height <= 6; ++height) {
     SCOPED_TRACE(height);
