@@ -258,6 +258,20 @@ std::string where(int size, int cell, int level) {
 }  // namespace
 
 WaterResult simulate(const Board& board) {
+    if (board.size < 1 || board.size * board.size > FlatBoard::kCells ||
+        board.cells.size() != static_cast<std::size_t>(board.size * board.size)) {
+        WaterResult r;
+        r.ambiguous = true;
+        r.why = "not a board of 5x5 to 7x7 cells";
+        return r;
+    }
+    for (const auto& s : board.cells)
+        if (s.size() > static_cast<std::size_t>(Board::kMaxStack)) {
+            WaterResult r;
+            r.ambiguous = true;
+            r.why = "a stack taller than seven pieces";
+            return r;
+        }
     FlatBoard fb;
     fb.size = board.size;
     // factsOf hands out copies; keep them alive for the run.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -360,7 +361,17 @@ class Search {
 }  // namespace
 
 Solution solve(const Board& start, const SolveLimits& limits) {
-    // Piece ids are one byte each; beyond that the board is no puzzle.
+    // Boards of at most 7x7 cells and stacks of seven; piece ids are one byte
+    // each, so at most 255 different pieces: beyond that the board is no puzzle.
+    if (start.size < 1 || start.size * start.size > FlatBoard::kCells ||
+        start.cells.size() != static_cast<std::size_t>(start.size * start.size))
+        return {};
+    std::set<std::pair<std::string, std::string>> kinds;
+    for (const auto& stack : start.cells) {
+        if (stack.size() > static_cast<std::size_t>(Board::kMaxStack)) return {};
+        for (const Piece& p : stack) kinds.insert({p.name, p.code});
+    }
+    if (kinds.size() > 255) return {};
     Search s(start, limits);
     return s.run();
 }

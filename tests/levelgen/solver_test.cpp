@@ -101,6 +101,16 @@ TEST(Solver, CompleteBoardsAndLimits) {
   EXPECT_FALSE(few.solved);
   EXPECT_LE(few.nodes, 10u);
 
+  // What is no board of the game is refused, not read past its end.
+  Board big(8);
+  big.at({7, 7}).push_back({"CanalRecto13", "N"});
+  EXPECT_FALSE(solve(big).solved);
+  EXPECT_TRUE(simulate(big).ambiguous);
+  Board tall = twoChannels();
+  for (int k = 0; k < 8; ++k) tall.at({4, 4}).push_back({"BloqueFijo", "Y"});
+  EXPECT_FALSE(solve(tall).solved);
+  EXPECT_TRUE(simulate(tall).ambiguous);
+
   // No loose piece at all: nothing to search.
   const Solution stuck = solve(boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"}, {3, 2, "CubFuenteG1Col1"}}));
   EXPECT_FALSE(stuck.solved);
