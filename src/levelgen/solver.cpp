@@ -159,13 +159,13 @@ class Search {
             bool ok = true;
             forEachMove(p, [&](const Move& m, Hash h, int from, int to) {
                 const std::uint32_t it = find(h);
+                if (it == kSeen) return true;
                 if (it != kNone) {
                     State& s = states_[it];
                     if (s.depth == d && s.complete) s.n1 = addCapped(s.n1, states_[p].n0);
                     if (s.depth == d + 1) s.n0 = addCapped(s.n0, states_[p].n0);
                     return true;
                 }
-                if (seen_.count(h.a ^ (h.b << 1))) return true;
                 if (states_.size() + seen_.size() >= limits_.maxNodes) {
                     ok = false;
                     return false;
@@ -175,7 +175,8 @@ class Search {
                     const std::uint32_t s = add(key, h, p, m, d + 1);
                     states_[s].n0 = states_[p].n0;
                 } else {
-                    seen_.insert(h.a ^ (h.b << 1));
+                    seen_.push_back(h);
+                    if (!grow()) place(h, kSeen);
                 }
                 return true;
             });
@@ -234,21 +235,31 @@ class Search {
     }
     const char* keyOf(std::uint32_t s) const { return arena_.data() + static_cast<std::size_t>(s) * keyLength_; }
 
-    // Open addressing on the hash.
+    // Open addressing on the hash: the slot's place from one half, the other
+    // half kept in the slot. kSeen marks boards one past par that do not complete.
+    static constexpr std::uint32_t kSeen = kNone - 1;
     std::uint32_t find(Hash h) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = static_cast<std::size_t>(h.a) & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (s.id == kNone) return kNone;
-            if (s.hash == h.b && states_[s.id].hash == h) return s.id;
+            if (s.hash != h.b) continue;
+            if (s.id == kSeen || states_[s.id].hash == h) return s.id;
         }
     }
-    void insert(std::uint32_t id) {
+    void place(Hash h, std::uint32_t id) {
         const std::size_t mask = slots_.size() - 1;
-        const Hash h = states_[id].hash;
         std::size_t i = static_cast<std::size_t>(h.a) & mask;
         while (slots_[i].id != kNone) i = (i + 1) & mask;
         slots_[i] = {h.b, id};
+    }
+    // Keeps the table at most half full; true when it placed everything afresh.
+    bool grow() {
+        if ((states_.size() + seen_.size()) * 2 <= slots_.size()) return false;
+        slots_.assign(slots_.size() * 2, Slot{});
+        for (std::uint32_t s = 0; s < states_.size(); ++s) place(states_[s].hash, s);
+        for (const Hash& h : seen_) place(h, kSeen);
+        return true;
     }
 
     std::uint32_t add(const std::string& key, Hash h, std::uint32_t parent, const Move& m, int depth) {
@@ -259,12 +270,7 @@ class Search {
                  static_cast<std::uint8_t>(depth), w.complete(), w.ambiguous};
         states_.push_back(st);
         arena_.insert(arena_.end(), key.begin(), key.end());
-        if (states_.size() * 2 > slots_.size()) {
-            slots_.assign(slots_.size() * 2, Slot{});
-            for (std::uint32_t s = 0; s < states_.size(); ++s) insert(s);
-        } else {
-            insert(id);
-        }
+        if (!grow()) place(h, id);
         return id;
     }
 
@@ -355,7 +361,7 @@ class Search {
         std::uint32_t id = kNone;
     };
     std::vector<Slot> slots_;
-    std::unordered_set<std::uint64_t> seen_;  // boards one past par that do not complete
+    std::vector<Hash> seen_;  // boards one past par that do not complete
 };
 
 }  // namespace
