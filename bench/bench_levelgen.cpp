@@ -74,6 +74,21 @@ void BM_NextMoveShipped(benchmark::State& state) {
 }
 BENCHMARK(BM_NextMoveShipped)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
+// The hint on a level that ships its solution: A* toward the solved board.
+void BM_TowardSolutionShipped(benchmark::State& state) {
+  static const auto levels = shippedLevels();
+  const auto& [name, board] = levels[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(name);
+  const std::string so = "so" + name.substr(2);
+  const auto goal = readLevel((std::filesystem::path(FONTANAL_SOURCE_DIR) / "levels" / so).string());
+  const Board g = boardFromSave(*goal).board;
+  Solution s;
+  for (auto _ : state) s = solveToward(board, g);
+  state.counters["par"] = s.par;
+  state.counters["nodes"] = static_cast<double>(s.nodes);
+}
+BENCHMARK(BM_TowardSolutionShipped)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <queue>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -135,6 +136,86 @@ class Search {
         }
         std::reverse(sol.moves.begin(), sol.moves.end());
         if (!limits_.countSolutions) sol.solutionsAtPar = sol.solutionsAtParPlus1 = 0;
+        return sol;
+    }
+
+    // A* toward one known board: the estimate, pieces not standing where
+    // `goal` has them, never overstates the moves left (a move shifts one
+    // piece), so the first time the goal is taken up its way is a shortest
+    // one. A complete board taken up before it ends the search too.
+    Solution runToward(const Board& goal) {
+        Solution sol;
+        std::array<std::uint8_t, FlatBoard::kCells * Board::kMaxStack> want{};
+        int pieces = 0;
+        for (std::size_t c = 0; c < goal.cells.size(); ++c)
+            for (std::size_t k = 0; k < goal.cells[c].size(); ++k) {
+                auto it = ids_.find(goal.cells[c][k]);
+                if (it == ids_.end()) return sol;  // a piece the start board does not hold
+                want[c * Board::kMaxStack + k] = static_cast<std::uint8_t>(it->second);
+            }
+        for (std::size_t i = 0; i < keyLength_; ++i) pieces += keyOf(0)[i] != 0 ? 1 : 0;
+        auto estimate = [&](std::uint32_t id) {
+            const char* key = keyOf(id);
+            int c = 0, level = 0, matched = 0;
+            for (std::size_t i = 0; i < keyLength_; ++i) {
+                if (key[i] == 0) {
+                    ++c;
+                    level = 0;
+                    continue;
+                }
+                if (want[static_cast<std::size_t>(c * Board::kMaxStack + level++)] == static_cast<unsigned char>(key[i])) ++matched;
+            }
+            return pieces - matched;
+        };
+        struct Open {
+            int f, g;
+            std::uint32_t id;
+            bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }  // least f, then deepest
+        };
+        std::priority_queue<Open> open;
+        open.push({estimate(0), 0, 0});
+        std::string key;
+        while (!open.empty()) {
+            const Open top = open.top();
+            open.pop();
+            State& st = states_[top.id];
+            if (top.g != st.depth) continue;  // reached more cheaply since
+            if (st.complete || estimate(top.id) == 0) {
+                sol.solved = st.complete;
+                sol.par = top.g;
+                for (std::uint32_t i = top.id; i != 0; i = states_[i].parent)
+                    sol.moves.push_back({{states_[i].from % size_, states_[i].from / size_}, {states_[i].to % size_, states_[i].to / size_}});
+                std::reverse(sol.moves.begin(), sol.moves.end());
+                if (!sol.solved) sol.par = -1, sol.moves.clear();  // the goal itself does not complete
+                break;
+            }
+            if (top.g >= limits_.maxDepth) continue;
+            bool limited = false;
+            forEachMove(top.id, [&](const Move& m, Hash h, int from, int to) {
+                const int g = top.g + 1;
+                std::uint32_t it = find(h);
+                if (it == kNone) {
+                    if (states_.size() >= limits_.maxNodes) {
+                        limited = true;
+                        return false;
+                    }
+                    successorKey(top.id, from, to, key);
+                    it = add(key, h, top.id, m, g);
+                } else if (states_[it].depth > g) {
+                    State& s = states_[it];
+                    s.depth = static_cast<std::uint8_t>(g);
+                    s.parent = top.id;
+                    s.from = static_cast<std::uint8_t>(from);
+                    s.to = static_cast<std::uint8_t>(to);
+                } else {
+                    return true;
+                }
+                open.push({g + estimate(it), g, it});
+                return true;
+            });
+            if (limited) break;
+        }
+        sol.nodes = states_.size();
         return sol;
     }
 
@@ -366,20 +447,39 @@ class Search {
 
 }  // namespace
 
-Solution solve(const Board& start, const SolveLimits& limits) {
-    // Boards of at most 7x7 cells and stacks of seven; piece ids are one byte
-    // each, so at most 255 different pieces: beyond that the board is no puzzle.
-    if (start.size < 1 || start.size * start.size > FlatBoard::kCells ||
-        start.cells.size() != static_cast<std::size_t>(start.size * start.size))
-        return {};
+namespace {
+
+// Boards of at most 7x7 cells and stacks of seven; piece ids are one byte
+// each, so at most 255 different pieces: beyond that the board is no puzzle.
+bool searchable(const Board& b) {
+    if (b.size < 1 || b.size * b.size > FlatBoard::kCells || b.cells.size() != static_cast<std::size_t>(b.size * b.size))
+        return false;
     std::set<std::pair<std::string, std::string>> kinds;
-    for (const auto& stack : start.cells) {
-        if (stack.size() > static_cast<std::size_t>(Board::kMaxStack)) return {};
+    for (const auto& stack : b.cells) {
+        if (stack.size() > static_cast<std::size_t>(Board::kMaxStack)) return false;
         for (const Piece& p : stack) kinds.insert({p.name, p.code});
     }
-    if (kinds.size() > 255) return {};
+    return kinds.size() <= 255;
+}
+
+}  // namespace
+
+Solution solve(const Board& start, const SolveLimits& limits) {
+    if (!searchable(start)) return {};
     Search s(start, limits);
     return s.run();
+}
+
+Solution solveToward(const Board& start, const Board& goal, const SolveLimits& limits) {
+    if (!searchable(start) || !searchable(goal) || start.size != goal.size) return {};
+    Search s(start, limits);
+    return s.runToward(goal);
+}
+
+std::optional<Move> nextMoveToward(const Board& start, const Board& goal, const SolveLimits& limits) {
+    const Solution s = solveToward(start, goal, limits);
+    if (!s.solved || s.moves.empty()) return std::nullopt;
+    return s.moves.front();
 }
 
 std::optional<Move> nextMove(const Board& start, const SolveLimits& limits) {

@@ -116,3 +116,30 @@ TEST(Solver, CompleteBoardsAndLimits) {
   EXPECT_FALSE(stuck.solved);
   EXPECT_EQ(stuck.nodes, 1u);
 }
+
+TEST(Solver, TowardASolvedBoardTakesAShortestWayThere) {
+  // Level-8-like: four loose straights, the solution known.
+  Board start = boardOf(5, {{0, 0, "Hierba1_3Azul", "Y"}, {4, 0, "CubFuenteG1Col1"}, {1, 4, "CanalRecto13"},
+                            {2, 4, "CanalRecto13"}, {3, 4, "CanalRecto13"}, {4, 4, "CanalRecto24"}});
+  Board goal = start;
+  for (int c = 1; c <= 3; ++c) goal.at({c, 4}).clear();
+  for (int c = 1; c <= 3; ++c) goal.at({c, 0}).push_back({"CanalRecto13", "N"});
+  ASSERT_TRUE(simulate(goal).complete());
+  const Solution bfs = solve(start);
+  const Solution toward = solveToward(start, goal);
+  ASSERT_TRUE(toward.solved);
+  EXPECT_EQ(toward.par, bfs.par);  // here the solution board is the nearest complete one
+  EXPECT_LT(toward.nodes, bfs.nodes);
+  Board at = start;
+  for (const Move& m : toward.moves) at = apply(at, m);
+  EXPECT_TRUE(simulate(at).complete());
+  ASSERT_TRUE(nextMoveToward(start, goal));
+  // A goal that does not complete, or holds pieces the start lacks, gives nothing.
+  Board wrong = goal;
+  wrong.at({4, 0}).back().name = "CubFuenteG1Col2";
+  EXPECT_FALSE(solveToward(start, wrong).solved);
+  Board open = start;
+  open.at({2, 2}).push_back({"CanalCruz", "N"});
+  EXPECT_FALSE(solveToward(start, open).solved);
+  EXPECT_FALSE(solveToward(start, start).solved);  // reaches its goal, which is not complete
+}
