@@ -174,6 +174,15 @@ TEST_F(RunnerTest, SolvePrintsParAndMovesOrSaysWhyNot) {
   ASSERT_EQ(run({"solve", (fs::path(FONTANAL_SOURCE_DIR) / "levels" / "gm1.json").string()}), 0);
   EXPECT_NE(out.str().find("move 1: (20,-20) -> (0,20)"), std::string::npos) << out.str();
 
+  // As a catalogue entry's fields.
+  ASSERT_EQ(run({"solve", source, "--json"}), 0) << err.str();
+  const auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["par"], 4);
+  ASSERT_EQ(j["moves"].size(), 4u);
+  EXPECT_EQ(j["moves"][0]["from"].size(), 2u);
+  EXPECT_EQ(j["solutionsAtPar"], 48);
+  EXPECT_EQ(j["size"], 5);
+
   EXPECT_EQ(run({"solve", source, "--max-depth", "3"}), 1);
   EXPECT_NE(out.str().find("no solution within limits"), std::string::npos) << out.str();
   const fs::path bad = dir / "bad.bytes";
