@@ -227,14 +227,15 @@ namespace {
 #if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
 constexpr int kRandomBoards = 40;
 #else
-constexpr int kRandomBoards = 1200;
+const int kRandomBoards = std::getenv("COUNT") ? std::atoi(std::getenv("COUNT")) : 1200;
 #endif
 
 }  // namespace
 
+// SEED and COUNT in the environment run other boards by hand.
 TEST(ModelAgainstGame, RandomBoards) {
   fontanal::testing::GamePlayer game;
-  fontanal::testing::RandomBoards gen(20261224);
+  fontanal::testing::RandomBoards gen(std::getenv("SEED") ? std::atoi(std::getenv("SEED")) : 20261224);
   int agree = 0, disagree = 0, ambiguous = 0, withWater = 0;
   for (int i = 0; i < kRandomBoards; ++i) {
     const Board b = gen.next();

@@ -153,17 +153,18 @@ TEST_F(ParByDrags, EveryShippedLevelsParListCompletesItInTheGame) {
 // Random boards of every kind, a few random moves each made by real drags:
 // every piece lands where the model's move puts it, and after the moves the
 // water fills exactly the targets the model says (the game carries its
-// water over from move to move; the model starts afresh).
+// water over from move to move; the model starts afresh). SEED and COUNT in
+// the environment run other boards by hand.
 TEST_F(ParByDrags, RandomMovesLandAsModelledAndTheWaterFollows) {
 #if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
   constexpr int kBoards = 12;
 #else
-  constexpr int kBoards = 200;
+  const int kBoards = std::getenv("COUNT") ? std::atoi(std::getenv("COUNT")) : 200;
 #endif
   const fs::path dir = fs::temp_directory_path() / ("fontanal_drags_" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   e.storage().setResourceRoots({dir});
-  fontanal::testing::RandomBoards gen(777);
+  fontanal::testing::RandomBoards gen(std::getenv("SEED") ? std::atoi(std::getenv("SEED")) : 777);
   std::mt19937 rng(99);
   int agree = 0, ambiguous = 0, drags = 0;
   for (int i = 0; i < kBoards; ++i) {
