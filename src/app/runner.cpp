@@ -9,6 +9,7 @@
 #include "app/check_levels.h"
 #include "app/level_tool.h"
 #include "app/session.h"
+#include "app/solve_tool.h"
 #include "content/catalog.h"
 #include "core/shared/save_load_manager.h"
 #include "engine/engine.h"
@@ -45,8 +46,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.command.empty() && o.command[0] == "level") return levelTool(o.command, out, err);
-
   if (!o.command.empty() && o.command[0] == "check-levels") return checkLevels(o.command, out, err);
+  if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
 
   Engine e;
   setUpEngine(e, o);
