@@ -55,7 +55,7 @@ TEST(PieceFacts, ByName) {
       {"CubFuenteB1Col2", "N", true, "13", true, false, true, false, false, 2},
       {"CubaFuente3Col1", "N", true, "1234", true, false, true, false, false, 1},
       {"CuFuenteL13Col4", "N", true, "13", false, false, true, false, false, 4},
-      {"CubFuenteGL2Col1", "N", true, "2", true, false, true, false, false, 1},
+      {"CubFuenteGL2Col1", "N", true, "2", false, false, true, false, false, 1},  // closed centre, like the targets
       {"BloqueFijo", "N", true, "", false, false, false, true, true, 0},  // the template moves; codes fix it
       {"BloqueFijo", "Y", true, "", false, false, false, false, true, 0},
       {"LadrilloLateral2", "N", true, "", false, false, false, false, false, 0},
