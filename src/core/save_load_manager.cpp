@@ -239,6 +239,11 @@ void SaveLoadManager::doBorradoPiezas() {
   for (GameObject* go : engine().findObjectsWithTag(kPiezaTag)) {
     respawns.emplace_back(go);
     engine().destroy(go);
+    // Destruction waits for the end of the frame, but a board built in its
+    // place this frame must not see this one's water: switched off now, its
+    // colliders leave the world before the next trigger pass. Marked for
+    // destruction first, its inlets go without touching the counts.
+    go->setActive(false);
   }
 }
 
