@@ -2,6 +2,9 @@
 // snapshot and back, the confirmation and no-credits boxes.
 #include "play_scene.h"
 
+#include "board/move_bloque.h"
+#include "engine/camera.h"
+
 namespace fontanal::testing {
 namespace {
 
@@ -144,7 +147,9 @@ TEST_F(PlayScene, SwappingBoardsOnAnyFrameOfTheCheckCycleNeverCompletesTheOpenBo
       ASSERT_EQ(cj()->contadorUpdate, 51 - offset);
 
       ASSERT_TRUE(click(slm()->solutionButton));
-      if (!paid) ASSERT_TRUE(click(slm()->cajaSolution->transform()->findDeep("okButton")->gameObject()));
+      if (!paid) {
+        ASSERT_TRUE(click(slm()->cajaSolution->transform()->findDeep("okButton")->gameObject()));
+      }
       ASSERT_TRUE(slm()->solution);
       seconds(3);  // the solved board's water reaches its pool
       ASSERT_EQ(cj()->contadorUpdate, 51 - offset);
@@ -161,6 +166,66 @@ TEST_F(PlayScene, SwappingBoardsOnAnyFrameOfTheCheckCycleNeverCompletesTheOpenBo
       if (HasFailure()) return;
     }
   }
+}
+
+}  // namespace
+}  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+using CJ = shared::ControladorJuego;
+using engine::Vec2;
+using engine::Vec3;
+
+// A channel let go over the gap is still gliding down when the (paid)
+// solution opens at once. The board that comes back has it where it was
+// landing, on its cell and in the water network, so the level completes.
+TEST_F(PlayScene, APieceGlidingWhenTheSolutionOpensComesBackLandedAndWatered) {
+  writeLevel(12, openRow(), solvedRow());
+  e().prefs().setInt("Sol12", 1);
+  open(12);
+  frames(30);
+  auto* drag = e().findObjectOfType<MoveBloque>();
+  ASSERT_NE(drag, nullptr);
+  auto screenOf = [&](const Vec3& w) {
+    const Vec3 p = e().mainCamera()->worldToScreenPoint(w);
+    return Vec2(p.x, p.y);
+  };
+  auto add = [&](std::uint64_t f, engine::InputEvent::Type t, Vec2 p) {
+    engine::InputEvent ev;
+    ev.type = t;
+    ev.position = p;
+    e().inputScript().add(f, ev);
+  };
+  const Vec2 from = screenOf(Vec3(0, geometry::rootY(0) + geometry::kDropSurfaceAbove, 40));
+  // The carry ray runs through the pointer plus the drag's offset.
+  const Vec2 to = screenOf(Vec3(0, geometry::kCellSurfaceY, 0)) - Vec2(drag->varx, drag->vary);
+  const std::uint64_t f0 = e().time().frameCount + 1;
+  add(f0, engine::InputEvent::Type::PointerDown, from);
+  for (int k = 1; k <= 20; ++k) add(f0 + k, engine::InputEvent::Type::PointerMove, from + (to - from) * (k / 20.0f));
+  add(f0 + 40, engine::InputEvent::Type::PointerUp, to);
+  frames(41);
+  ASSERT_TRUE(drag->fijarPieza) << "the channel was never let go";
+  frames(3);
+  engine::GameObject* channel = pieceNamed("CanalRecto13");
+  ASSERT_TRUE(drag->fijarPieza);
+  const Vec3 landing = drag->puntoFinal;
+  EXPECT_NEAR(landing.x, 0, 1e-3f);
+  EXPECT_NEAR(landing.y, geometry::rootY(0), 1e-3f);
+  EXPECT_NEAR(landing.z, 0, 1e-3f);
+  ASSERT_GT(channel->transform()->position().y, landing.y + 1) << "no longer gliding";
+
+  ASSERT_TRUE(click(slm()->solutionButton));
+  ASSERT_TRUE(slm()->solution);
+  frames(30);
+  ASSERT_TRUE(click(slm()->backButton));
+  frames(2);
+  channel = pieceNamed("CanalRecto13");
+  ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(channel->transform()->position(), landing);
+  EXPECT_FALSE(MoveBloque::MoviendoBloque);
+  EXPECT_GT(framesUntilComplete(400), 0) << "the channel came back dry";
 }
 
 }  // namespace
