@@ -3,6 +3,7 @@
 #include "play_scene.h"
 
 #include "play/caja_complete.h"
+#include "play/leveltexto.h"
 
 namespace fontanal::testing {
 namespace {
@@ -194,6 +195,27 @@ TEST_F(PlayScene, SoundAndMusicSwitchesWriteTheirKeysAndShowTheOffMarkers) {
   UIManagerScript::giroDerecha = UIManagerScript::giroIzda = false;
   ui->RotacionDerecha();
   EXPECT_TRUE(UIManagerScript::giroDerecha);
+}
+
+// Every play scene titles its level with the part's title as part and level
+// selection show it, and the level's number in its part.
+TEST_F(PlayScene, EveryPartTitlesItsLevelsWithThePartsTitleAndTheNumberInThePart) {
+  struct Row {
+    int level;
+    const char* title;
+  };
+  for (const Row& r : {Row{7, "EASY  LEVEL 7"}, Row{57, "HARD  LEVEL 7"}, Row{150, "MASTER  LEVEL 50"},
+                       Row{151, "GENIUS  LEVEL 1"}, Row{223, "NUEVOS  LEVEL 23"}, Row{251, "MIX  LEVEL 1"},
+                       Row{349, "MIXnew  LEVEL 49"}, Row{351, "MANIAC  LEVEL 1"}, Row{410, "BASIC  LEVEL 10"},
+                       Row{451, "POOLS  LEVEL 1"}, Row{507, "POOLS 6x6  LEVEL 7"}}) {
+    SCOPED_TRACE(r.level);
+    writeLevel(r.level, openRow());
+    open(r.level);
+    const Leveltexto* title = e().findObjectOfType<Leveltexto>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(textOf(title->textoFront), r.title);
+    EXPECT_EQ(textOf(title->textoSombra), r.title);
+  }
 }
 
 TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFatal) {

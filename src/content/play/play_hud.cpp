@@ -150,8 +150,8 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   auto* lt = title->addComponent<Leveltexto>();
   lt->textoFront = front->gameObject();
   lt->textoSombra = sombra->gameObject();
-  // Parts 9 to 11 keep these.
-  lt->texto = "POOLS  LEVEL";
+  // Kept only outside the table of parts.
+  lt->texto = "LEVEL";
   lt->textoB = "LEVEL";
 
   // ---- bottom: turn buttons in the corners, the solution in the middle
