@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "audio/audio_manager0.h"
+#include "audio/new_audio_manager.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
@@ -46,6 +48,9 @@ void UIManagerScript::botonSoundDown() {
   sonidoFuen = sonidoFuen == 0 ? 1 : 0;
   engine().prefs().setInt("Soundlevel", sonidoFuen);
   show(soundOff, sonidoFuen == 0);
+  // Off means silent now: an effect still sounding is cut.
+  if (sonidoFuen == 0)
+    if (NewAudioManager* nam = NewAudioManager::nam()) nam->StopSound();
 }
 
 void UIManagerScript::botonMusicDown() {
@@ -58,6 +63,8 @@ void UIManagerScript::botonMusicDown() {
     engine().prefs().setInt("MusicaON", 1);
     show(musicFuera, false);
   }
+  // The menu music reads the switch; a live menu manager applies it next frame.
+  AudioManager0::changedVolume = true;
 }
 
 void UIManagerScript::RotacionDerecha() { giroDerecha = true; }

@@ -2,6 +2,8 @@
 // progress, restart, next level, the rate prompt and the switches.
 #include "play_scene.h"
 
+#include "audio/new_audio_manager.h"
+#include "engine/audio/audio_source.h"
 #include "play/caja_complete.h"
 #include "play/leveltexto.h"
 
@@ -216,6 +218,34 @@ TEST_F(PlayScene, EveryPartTitlesItsLevelsWithThePartsTitleAndTheNumberInThePart
     EXPECT_EQ(textOf(title->textoFront), r.title);
     EXPECT_EQ(textOf(title->textoSombra), r.title);
   }
+}
+
+// The sound switch silences every effect of the play scene. Off: neither the
+// landing channel nor the filling pool is heard. On again: both are, and
+// switching off while one rings cuts it.
+TEST_F(PlayScene, SoundOffSilencesEveryEffectOfThePlayScene) {
+  writeLevel(12, openRow());
+  open(12);
+  frames(10);
+  ASSERT_TRUE(click(slm()->SoundButton));
+  ASSERT_EQ(UIManagerScript::sonidoFuen, 0);
+  ASSERT_NO_FATAL_FAILURE(carry(0, 40, 0, 0));
+  ASSERT_GT(framesUntilComplete(600), 0) << "the channel never fed the pool";
+  EXPECT_EQ(plays("Drop"), 0);
+
+  ASSERT_TRUE(click(slm()->RestartButton));
+  frames(2);
+  ASSERT_TRUE(click(slm()->SoundButton));
+  ASSERT_EQ(UIManagerScript::sonidoFuen, 1);
+  ASSERT_NO_FATAL_FAILURE(carry(0, 40, 0, 0));
+  int guard = 0;
+  for (; plays("Drop") < 2 && guard < 600; ++guard) frames(1);
+  ASSERT_EQ(plays("Drop"), 2) << "the landing and the pool's fill";
+  NewAudioManager* nam = NewAudioManager::nam();
+  ASSERT_NE(nam, nullptr);
+  ASSERT_TRUE(nam->sfx->isPlaying());
+  ASSERT_TRUE(click(slm()->SoundButton));
+  EXPECT_FALSE(nam->sfx->isPlaying());
 }
 
 TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFatal) {

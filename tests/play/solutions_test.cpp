@@ -2,9 +2,6 @@
 // snapshot and back, the confirmation and no-credits boxes.
 #include "play_scene.h"
 
-#include "board/move_bloque.h"
-#include "engine/camera.h"
-
 namespace fontanal::testing {
 namespace {
 
@@ -186,27 +183,8 @@ TEST_F(PlayScene, APieceGlidingWhenTheSolutionOpensComesBackLandedAndWatered) {
   e().prefs().setInt("Sol12", 1);
   open(12);
   frames(30);
+  ASSERT_NO_FATAL_FAILURE(carry(0, 40, 0, 0));
   auto* drag = e().findObjectOfType<MoveBloque>();
-  ASSERT_NE(drag, nullptr);
-  auto screenOf = [&](const Vec3& w) {
-    const Vec3 p = e().mainCamera()->worldToScreenPoint(w);
-    return Vec2(p.x, p.y);
-  };
-  auto add = [&](std::uint64_t f, engine::InputEvent::Type t, Vec2 p) {
-    engine::InputEvent ev;
-    ev.type = t;
-    ev.position = p;
-    e().inputScript().add(f, ev);
-  };
-  const Vec2 from = screenOf(Vec3(0, geometry::rootY(0) + geometry::kDropSurfaceAbove, 40));
-  // The carry ray runs through the pointer plus the drag's offset.
-  const Vec2 to = screenOf(Vec3(0, geometry::kCellSurfaceY, 0)) - Vec2(drag->varx, drag->vary);
-  const std::uint64_t f0 = e().time().frameCount + 1;
-  add(f0, engine::InputEvent::Type::PointerDown, from);
-  for (int k = 1; k <= 20; ++k) add(f0 + k, engine::InputEvent::Type::PointerMove, from + (to - from) * (k / 20.0f));
-  add(f0 + 40, engine::InputEvent::Type::PointerUp, to);
-  frames(41);
-  ASSERT_TRUE(drag->fijarPieza) << "the channel was never let go";
   frames(3);
   engine::GameObject* channel = pieceNamed("CanalRecto13");
   ASSERT_TRUE(drag->fijarPieza);
