@@ -135,8 +135,8 @@ void buildPortada(Engine& en) {
   addImage(card, col::kCard, 40);
   GameObject* q = makeNode(en, card, "Pregunta", Vec2(0.5f, 1), Vec2(0, -92), Vec2(560, 90));
   makeLabel(en, q, "Leave Fontanal?", 48, col::kInk);
-  makeButton(en, card, "OK", "OK", col::kCoral, Vec2(0.5f, 0), Vec2(-138, 86), Vec2(236, 96), mgr,
-             "botonCheckOkDown");
+  mgr->botonOk = makeButton(en, card, "OK", "OK", col::kCoral, Vec2(0.5f, 0), Vec2(-138, 86), Vec2(236, 96), mgr,
+                            "botonCheckOkDown").face;
   makeButton(en, card, "Cancel", "Cancel", col::kAqua, Vec2(0.5f, 0), Vec2(138, 86), Vec2(236, 96), mgr,
              "botonCancelDown");
   mgr->panelExit = panel;

@@ -8,6 +8,7 @@
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 
 namespace fontanal {
 
@@ -32,6 +33,15 @@ void UIManagerScript::start() {
   show(musicFuera, musicLevel != 1);
   for (const auto& a : {completeOff, solutionOff})
     if (a) a->setBool("completeOff", false);
+}
+
+void UIManagerScript::update() {
+  const engine::Input& in = engine().input();
+  if (in.keyDown(engine::Key::Escape))
+    if (engine::GameObject* m = menuButton.get())
+      if (auto* b = m->getComponentInChildren<engine::ui::Button>(true)) b->click();
+  if (in.keyDown(engine::Key::Left)) RotacionIzquierda();
+  if (in.keyDown(engine::Key::Right)) RotacionDerecha();
 }
 
 bool UIManagerScript::loadOrReport(engine::Engine& e, const std::string& scene) {

@@ -290,6 +290,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   ui.musicFuera = musicFuera;
   ui.botonSolution = devSol;
   ui.nextButton = next;
+  ui.menuButton = menu;
   ui.completeOff = complete.anim;
   ui.solutionOff = ask.anim;
 }
