@@ -4,6 +4,8 @@
 
 #include "audio/new_audio_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "play/caja_complete.h"
 #include "play/leveltexto.h"
 
@@ -268,6 +270,72 @@ TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFat
   hud()->botonMenuDown();
   frames(1);
   EXPECT_EQ(e().sceneName(), "Levely5");
+}
+
+}  // namespace
+}  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+// The rotation hint stays clear of the board and of every control shown, on
+// screens of every shape the game runs on, for each board size, and shows
+// at a readable size.
+TEST_F(PlayScene, TheTurnHintIsClearOfTheBoardAndTheControlsOnEveryScreen) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{800, 1000},  {768, 1024},  {720, 1280},  {1080, 2340}, {1080, 1920}, {1536, 2048},
+                        {600, 800},   {480, 854},   {1000, 1000}, {1280, 720},  {1024, 768},  {1920, 1080},
+                        {1366, 768},  {2560, 1080}, {800, 600},   {1280, 1024}, {854, 480},   {2340, 1080}};
+  for (const int level : {1, 251, 351}) {  // 5x5, 6x6, 7x7
+    writeLevel(level, openRow());
+    const int cells = level == 1 ? 5 : level == 251 ? 6 : 7;
+    for (const Size s : sizes) {
+      SCOPED_TRACE(std::to_string(cells) + " cells at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      e().setScreenSize(s.w, s.h);
+      open(level);
+      frames(1);
+      engine::GameObject* hint = cj()->helpRotate.get();
+      ASSERT_TRUE(shown(hint));
+      engine::ui::layout(e());
+      const auto* rect = hint->getComponent<engine::ui::UiRect>();
+      const engine::ui::Rect r = rect->screenRect();
+      EXPECT_GT(rect->alpha, 0.0f) << "no room for the hint";
+      // Shown at 0.6 of its size or more.
+      EXPECT_GE(r.w, 0.6f * 300 * e().findObjectOfType<engine::ui::Canvas>()->scaleFactor() - 1);
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.xMax(), s.w);
+      EXPECT_LE(r.yMax(), s.h);
+
+      // The board on screen: its cells' outer edges, on the floor and at the
+      // top of a piece standing on them.
+      const float first = geometry::kLastCell - geometry::kCell * static_cast<float>(cells - 1);
+      const float lo = first - geometry::kCell / 2, hi = geometry::kLastCell + geometry::kCell / 2;
+      engine::ui::Rect board{1e9f, 1e9f, 0, 0};
+      engine::Vec2 top(-1e9f);
+      for (float x : {lo, hi})
+        for (float z : {lo, hi})
+          for (float y : {geometry::kCellSurfaceY, geometry::rootY(1)}) {
+            const engine::Vec3 p = e().mainCamera()->worldToScreenPoint(engine::Vec3(x, y, z));
+            board.x = std::min(board.x, p.x);
+            board.y = std::min(board.y, p.y);
+            top = glm::max(top, engine::Vec2(p.x, p.y));
+          }
+      board.w = top.x - board.x;
+      board.h = top.y - board.y;
+      EXPECT_TRUE(r.intersect(board).empty()) << "over the board";
+      // Nor over anything else the heads-up display shows.
+      for (engine::Transform* t : hint->transform()->parent()->children()) {
+        engine::GameObject* c = t->gameObject();
+        const auto* cr = c->getComponent<engine::ui::UiRect>();
+        if (!cr || c == hint || !c->activeInHierarchy()) continue;
+        EXPECT_TRUE(r.intersect(cr->screenRect()).empty()) << "over " << c->name();
+      }
+      if (HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace
