@@ -80,6 +80,35 @@ TEST_F(LevelSelectionTest, EveryPartShowsItsTitleAndOpensInItsPlayScene) {
   }
 }
 
+// Part 1's progress figure shows under its caption, and neither shows in
+// other parts; the paging hint is words, no control, and a press on it does
+// nothing.
+TEST_F(LevelSelectionTest, TheProgressFigureHasItsCaptionAndThePagingHintIsNoControl) {
+  e.prefs().setInt("levelMaxP1", 12);
+  openPart(1);
+  EXPECT_EQ(text("Progreso"), "12");
+  GameObject* caption = obj("ProgresoEtiqueta");
+  ASSERT_NE(caption, nullptr);
+  ui::layout(e);
+  const ui::Rect number = obj("Progreso")->getComponent<ui::UiRect>()->screenRect();
+  const ui::Rect over = caption->getComponent<ui::UiRect>()->screenRect();
+  EXPECT_GE(over.y, number.yMax() - 1) << "the caption sits over the number";
+  EXPECT_LT(over.x, number.xMax());
+  EXPECT_GT(over.xMax(), number.x);
+
+  GameObject* hint = obj("Flecha");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getComponentInChildren<ui::Button>(true), nullptr);
+  const int before = UIManagerSelScript::ventana;
+  tapAt(centre(hint));
+  EXPECT_EQ(UIManagerSelScript::ventana, before);
+  EXPECT_EQ(e.sceneName(), "SelLevel1");
+
+  openPart(2);
+  EXPECT_EQ(text("Progreso"), "");
+  EXPECT_EQ(e.find("ProgresoEtiqueta"), nullptr);
+}
+
 TEST_F(LevelSelectionTest, LockedButtonDoesNothingAndPlaysNothing) {
   openPart(1);
   EXPECT_EQ(text("Progreso"), "0");
