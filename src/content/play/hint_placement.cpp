@@ -70,13 +70,16 @@ void HintPlacement::update() {
     }
   // Placing is a search; it runs again only when something it depends on moved.
   if (screen == screen_ && same(obstacles, obstacles_)) return;
+  // On the same screen a control came or went: stay as near as can be to
+  // where the hint was, rather than jump across.
+  const bool moveOnly = screen == screen_ && scale_ > 0 && !placed_.empty();
   screen_ = screen;
   obstacles_ = obstacles;
 
   // From full size down: the spots where the hint could touch a screen edge
   // or an obstacle on each side (any free spot can slide to one of them),
-  // and the free one nearest the board's far edge wins.
-  const Vec2 nearTo(board.center().x, board.yMax());
+  // and the free one nearest the board's far edge (or the last place) wins.
+  const Vec2 nearTo = moveOnly ? placed_.center() : Vec2(board.center().x, board.yMax());
   const Vec2 full = size * px;
   Rect best;
   float bestScale = 0;

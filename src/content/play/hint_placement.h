@@ -18,8 +18,9 @@ namespace fontanal::content {
 // hint shows, it finds where the board lies on screen (its box seen through
 // the main camera) and puts the hint, as large as it can be up to full size,
 // in the free spot nearest the board's far edge. When the screen, the board
-// or the shown controls change it places it again; when no spot holds it even
-// at the smallest readable size, the hint is not drawn.
+// or the shown controls change it places it again (nearest its last place
+// while the screen stays the same); when no spot holds it even at the
+// smallest readable size, the hint is not drawn.
 class HintPlacement : public engine::Behaviour {
  public:
   engine::Vec3 boardCentre{0};
