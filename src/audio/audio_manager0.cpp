@@ -59,7 +59,8 @@ void AudioManager0::update() {
   engine::Preferences& p = engine().prefs();
   volumenMusic = p.getFloat("Conf_music", 0.0f);
   volumenSound = p.getFloat("Conf_sound", 0.0f);
-  for (std::size_t i = 0; i < sounds.size() && i < 3; ++i) sounds[i].Volume(i == 0 ? volumenSound : volumenMusic);
+  for (std::size_t i = 0; i < sounds.size() && i < 3; ++i)
+    sounds[i].Volume(i == 0 ? volumenSound : volumenMusicaAplicado());
   changedVolume = false;
 }
 
@@ -76,10 +77,14 @@ void AudioManager0::PlaySound(const std::string& name) {
   volumenSound = p.getFloat("Conf_sound", 0.0f);
   for (Sound& s : sounds)
     if (s.name == name) {
-      s.Play(name == "Click" ? volumenSound : volumenMusic);
+      // Music switched off still plays, silently, so switching it back on
+      // brings it in at once and in step.
+      s.Play(name == "Click" ? volumenSound : volumenMusicaAplicado());
       return;
     }
 }
+
+bool AudioManager0::musicaActiva() const { return engine().prefs().getInt("MusicaON", 1) != 0; }
 
 void AudioManager0::StopSound(const std::string& name) {
   for (Sound& s : sounds)

@@ -10,13 +10,16 @@ namespace fontanal {
 
 // The menu audio manager: menu music and the click of menu buttons at the
 // volumes of the settings screen. The first menu scene's copy lives on across
-// menu scenes (later copies remove themselves); a play scene ends it.
+// menu scenes (later copies remove themselves); a play scene ends it. The
+// play scene's music switch ("MusicaON" 0) silences the music, leaving its
+// volume setting as it is, until it is switched back on.
 class AudioManager0 : public engine::Behaviour {
  public:
   // The live manager, looked up now; null when there is none (not yet
   // created, or ended by a play scene). Never keep it past the current call.
   static AudioManager0* instance();
-  // Set by the settings screen after writing a volume: applied on the next frame.
+  // Set by the settings screen after writing a volume, and by the music
+  // switch: applied on the next frame.
   static inline bool changedVolume = false;
 
   // Index 0 is the click (an effect), 1 and 2 the two music tracks.
@@ -33,6 +36,10 @@ class AudioManager0 : public engine::Behaviour {
   void onDestroy() override;
 
   void PlaySound(const std::string& name);
+  // The music switch: on unless "MusicaON" holds 0.
+  bool musicaActiva() const;
+  // The volume the music plays at now: its setting, or 0 with the switch off.
+  float volumenMusicaAplicado() const { return musicaActiva() ? volumenMusic : 0.0f; }
   void StopSound(const std::string& name);
 
   // Back to process start (tests).

@@ -1,5 +1,6 @@
 #include "audio/new_audio_manager.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 
 namespace fontanal {
@@ -21,11 +22,17 @@ void NewAudioManager::onDestroy() {
   if (nam_.get() == this) nam_.reset();
 }
 
+bool NewAudioManager::sonidoActivo() const { return engine().prefs().getInt("Soundlevel", 1) != 0; }
+
 void NewAudioManager::PlaySound() {
   auto* s = sfx.get();
-  if (!s || !movesound) return;
+  if (!s || !movesound || !sonidoActivo()) return;
   s->setClip(movesound);
   s->play();
+}
+
+void NewAudioManager::StopSound() {
+  if (auto* s = sfx.get()) s->stop();
 }
 
 }  // namespace fontanal

@@ -6,7 +6,8 @@
 namespace fontanal {
 
 // The play scene's effects player: one short clip, played when a dragged
-// piece lands and when a pool fills.
+// piece lands and when a pool fills. Every effect of the play scene goes
+// through it, so the sound switch ("Soundlevel" 0) silences them all here.
 class NewAudioManager : public engine::Behaviour {
  public:
   // The live effects player; null when its scene object has gone.
@@ -18,6 +19,10 @@ class NewAudioManager : public engine::Behaviour {
   void start() override;
   void onDestroy() override;
   void PlaySound();
+  // Cuts an effect that is sounding (the sound switch went off).
+  void StopSound();
+  // The sound switch: on unless "Soundlevel" holds 0.
+  bool sonidoActivo() const;
 
   static void resetStatics() { nam_.reset(); }
 

@@ -71,6 +71,19 @@ GameObject* MoveBloque::pieza() const {
   return h->transform()->parent()->gameObject();
 }
 
+GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
+  if (!fijarPieza && !isMouseDragging) return nullptr;
+  GameObject* root = pieza();
+  if (!root || root->destroyRequested()) return nullptr;
+  if (fijarPieza) {
+    landing = puntoFinal;
+  } else {
+    const GameObject* plane = planoGuia.get();
+    landing = plane ? plane->transform()->position() + Vec3(0, kDropAbove, 0) : root->transform()->position();
+  }
+  return root;
+}
+
 Camera* MoveBloque::camera() const { return engine().mainCamera(); }
 
 void MoveBloque::setWaterDetection(GameObject* root, bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/piece_in_flight.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
 #include "engine/behaviour.h"
@@ -12,8 +13,9 @@ namespace fontanal {
 // layer "bloque"), carry it over the board, let go over a cell or a piece,
 // and it glides down and snaps onto the drop point. While carried the piece's
 // water detection ("esferas" groups) is off; it comes back, with the drop
-// sound, a few frames before the snap.
-class MoveBloque : public engine::Behaviour, public shared::MoveBloque {
+// sound, a few frames before the snap. A record of the board taken meanwhile
+// (the snapshot before a solution) has the piece where it will land.
+class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public PieceInFlight {
  public:
 
   // Scene objects.
@@ -71,6 +73,9 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque {
   float maxGlideFactor() const;
   // The root of the grabbed piece (null when none).
   engine::GameObject* pieza() const;
+  // A gliding piece lands on its drop point; a carried one where letting go
+  // now would put it, on the last cell it was allowed onto.
+  engine::GameObject* pieceInFlight(engine::Vec3& landing) const override;
 
   // Switches the water-detection groups of a piece on or off.
   static void setWaterDetection(engine::GameObject* root, bool on);

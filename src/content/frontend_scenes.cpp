@@ -135,8 +135,8 @@ void buildPortada(Engine& en) {
   addImage(card, col::kCard, 40);
   GameObject* q = makeNode(en, card, "Pregunta", Vec2(0.5f, 1), Vec2(0, -92), Vec2(560, 90));
   makeLabel(en, q, "Leave Fontanal?", 48, col::kInk);
-  makeButton(en, card, "OK", "OK", col::kCoral, Vec2(0.5f, 0), Vec2(-138, 86), Vec2(236, 96), mgr,
-             "botonCheckOkDown");
+  mgr->botonOk = makeButton(en, card, "OK", "OK", col::kCoral, Vec2(0.5f, 0), Vec2(-138, 86), Vec2(236, 96), mgr,
+                            "botonCheckOkDown").face;
   makeButton(en, card, "Cancel", "Cancel", col::kAqua, Vec2(0.5f, 0), Vec2(138, 86), Vec2(236, 96), mgr,
              "botonCancelDown");
   mgr->panelExit = panel;
@@ -348,11 +348,17 @@ void buildSelLevel1(Engine& en) {
     pd->dots[static_cast<std::size_t>(k)]->raycastTarget = false;
   }
 
-  GameObject* arrow = makeNode(en, canvas, "Flecha", Vec2(1, 0), Vec2(-70, 104), Vec2(80, 60));
-  makeLabel(en, arrow, "\u2192", 54, Vec4(1, 1, 1, 0.85f), true, true);
+  // The paging hint: plain muted words beside the dots, so it reads as a
+  // hint to swipe and not as a button.
+  GameObject* arrow = makeNode(en, canvas, "Flecha", Vec2(1, 0), Vec2(-150, 104), Vec2(260, 40));
+  makeLabel(en, arrow, "swipe for more \u2192", 22, Vec4(1, 1, 1, 0.6f), false, false, ui::TextAlign::MiddleRight);
   marks->flecha = arrow;
-  GameObject* progress = makeNode(en, canvas, "Progreso", kBottomLeft, Vec2(70, 104), Vec2(100, 40));
-  marks->texto1 = makeLabel(en, progress, "", 24, Vec4(1, 1, 1, 0.6f), false);
+  // Part 1's progress: the number under its caption.
+  GameObject* progress = makeNode(en, canvas, "Progreso", kBottomLeft, Vec2(110, 98), Vec2(180, 30));
+  marks->texto1 = makeLabel(en, progress, "", 26, Vec4(1, 1, 1, 0.8f), true, false, ui::TextAlign::MiddleLeft);
+  GameObject* caption = makeNode(en, canvas, "ProgresoEtiqueta", kBottomLeft, Vec2(110, 124), Vec2(180, 22));
+  makeLabel(en, caption, "LEVELS DONE", 16, Vec4(1, 1, 1, 0.6f), false, false, ui::TextAlign::MiddleLeft);
+  marks->etiqueta1 = caption;
 
   makeHiddenButton(en, canvas, "Test", kTopRight, Vec2(-48, -48), mgr, "botonTestDown");
   makeHiddenButton(en, canvas, "Test1", kBottomRight, Vec2(-48, 40), mgr, "botonTest1Down");

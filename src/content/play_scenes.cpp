@@ -8,6 +8,7 @@
 #include "board/board_rig.h"
 #include "board/help_rotate.h"
 #include "content/play/completion_sparkles.h"
+#include "content/play/hint_placement.h"
 #include "content/play/play_hud.h"
 #include "content/procedural/mesh_builder.h"
 #include "content/procedural/texture_builder.h"
@@ -181,6 +182,11 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   nam->movesound = sounds::drop();
 
   buildPlayHud(en, *cj, *slm, *ui);
+  if (GameObject* hint = cj->helpRotate.get())
+    if (auto* place = hint->getComponent<HintPlacement>()) {
+      place->boardCentre = Vec3(mid, 0, mid);
+      place->boardHalf = width * 0.5f + 3.0f;  // the plinth's edge
+    }
   // The rotation hint goes once the view has turned by any means.
   auto* help = en.createObject("HelpRotate")->addComponent<HelpRotate>();
   help->Rotation = cj->helpRotate;

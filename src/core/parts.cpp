@@ -13,7 +13,14 @@ constexpr std::array<std::string_view, 11> kPlayScenes{
     "Levely5_basic", "Levely5_basic",                               // basic and pools
     "Levely5_6x6",                                                  // pools 6x6
 };
+constexpr std::array<std::string_view, 11> kTitles{
+    "EASY", "HARD", "MASTER", "GENIUS", "NUEVOS", "MIX", "MIXnew", "MANIAC", "BASIC", "POOLS", "POOLS 6x6"};
 }  // namespace
+
+std::string_view partTitle(int parte) {
+  if (parte < 1 || parte > static_cast<int>(kTitles.size())) return {};
+  return kTitles[static_cast<std::size_t>(parte - 1)];
+}
 
 int partOfLevel(int level) { return level <= 0 ? 1 : (level - 1) / 50 + 1; }
 

@@ -1,6 +1,8 @@
 #include "core/save_load_manager.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/controlador_juego.h"
 #include "core/level_files.h"
@@ -10,6 +12,7 @@
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/parts.h"
+#include "core/piece_in_flight.h"
 #include "engine/files.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -217,12 +220,19 @@ void SaveLoadManager::doProcesoPiezas() {
 Save SaveLoadManager::collect() {
   Save s;
   respawns.clear();
+  std::vector<std::pair<const GameObject*, engine::Vec3>> inFlight;
+  for (const PieceInFlight* mover : engine().findObjectsOfType<PieceInFlight>()) {
+    engine::Vec3 landing(0);
+    if (const GameObject* go = mover->pieceInFlight(landing)) inFlight.emplace_back(go, landing);
+  }
   for (GameObject* go : engine().findObjectsWithTag(kPiezaTag)) {
     // A piece cleared this frame is still findable until the frame ends; it is
     // no longer on the board.
     if (go->destroyRequested()) continue;
     respawns.emplace_back(go);
-    const engine::Vec3 p = go->transform()->position();
+    engine::Vec3 p = go->transform()->position();
+    for (const auto& [piece, landing] : inFlight)
+      if (piece == go) p = landing;
     const NameFamily family = nameFamilyOf(go->name());
     const PieceConfiguration* c = configurationOf(*go, family);
     s.pieza.emplace_back(go->name());
@@ -240,6 +250,11 @@ void SaveLoadManager::doBorradoPiezas() {
   for (GameObject* go : engine().findObjectsWithTag(kPiezaTag)) {
     respawns.emplace_back(go);
     engine().destroy(go);
+    // Destruction waits for the end of the frame, but a board built in its
+    // place this frame must not see this one's water: switched off now, its
+    // colliders leave the world before the next trigger pass. Marked for
+    // destruction first, its inlets go without touching the counts.
+    go->setActive(false);
   }
 }
 

@@ -1,15 +1,11 @@
 #include "frontend/label_parte.h"
 
+#include "core/parts.h"
 #include "core/shared/ui_manager_sel_script0.h"
 
 namespace fontanal {
 
-std::string_view labelParte::tituloDeParte(int parte) {
-  static constexpr std::array<std::string_view, 11> kTitulos{
-      "EASY", "HARD", "MASTER", "GENIUS", "NUEVOS", "MIX", "MIXnew", "MANIAC", "BASIC", "POOLS", "POOLS 6x6"};
-  if (parte < 1 || parte > 11) return {};
-  return kTitulos[static_cast<std::size_t>(parte - 1)];
-}
+std::string_view labelParte::tituloDeParte(int parte) { return partTitle(parte); }
 
 void labelParte::awake() {
   texto = std::string(tituloDeParte(shared::UIManagerSelScript0::parte));

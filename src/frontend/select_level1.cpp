@@ -18,6 +18,7 @@ void SelectLevel1::awake() {
                                      UIManagerSelScript::progresoPorDefecto(parte));
   if (parte == 1)
     if (auto* t = texto1.get()) t->text = std::to_string(levelMax);
+  show(etiqueta1, parte == 1);
   if (parte >= 6 && parte <= 11) show(flecha, false);
 
   const int base = 50 * (parte - 1);

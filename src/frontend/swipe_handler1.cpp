@@ -4,6 +4,7 @@
 
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "frontend/ui_manager_sel_script.h"
 
@@ -28,6 +29,14 @@ void SwipeHandler1::ponerTira(const Vec3& p) {
     r->anchoredPosition = engine::Vec2(p.x, p.y);
   else
     go->transform()->setLocalPosition(p);
+}
+
+float SwipeHandler1::pixelesPorUnidad() const {
+  const engine::Engine& e = engine();
+  for (const engine::Transform* t = paneles ? paneles->transform() : nullptr; t; t = t->parent())
+    if (const auto* c = t->gameObject()->getComponent<engine::ui::Canvas>())
+      return std::max(1e-3f, c->scaleFor(e.screenWidth(), e.screenHeight()));
+  return 1.0f;
 }
 
 float SwipeHandler1::umbralToque() const {
@@ -88,10 +97,10 @@ void SwipeHandler1::update() {
         SW = true;
         recorrido_ = std::max(recorrido_, glm::length(pos - startpos));
         if (handleSwipes && pos.x != oldpos.x) {
-          const float m = glm::length(pos - oldpos);
-          const float s = pos.x - oldpos.x < 0 ? 1.0f : -1.0f;
+          // The strip stays under the finger: its x moves as far across the
+          // screen as the finger did, pixels turned into canvas units.
           Vec3 p = posicionTira();
-          p.x -= s * m * dt * 0.2f * 0.4f;
+          p.x += (pos.x - oldpos.x) / pixelesPorUnidad();
           ponerTira(p);
         }
         oldpos = pos;

@@ -6,8 +6,9 @@
 namespace fontanal {
 
 // Pages the strip of five level panels by touch (the mouse counts as the
-// first touch on desktop) and by the Left / Right keys. A quick flick shows
-// the next or previous panel; anything slower settles back.
+// first touch on desktop) and by the Left / Right keys. While dragged the
+// strip follows the finger one to one; a quick flick shows the next or
+// previous panel; anything slower settles back.
 class SwipeHandler1 : public engine::Behaviour {
  public:
   enum class FlickType { Inertia = 0, MoveOne = 1 };
@@ -45,6 +46,8 @@ class SwipeHandler1 : public engine::Behaviour {
  private:
   void ponerTira(const engine::Vec3& p);
   float umbralToque() const;
+  // Screen pixels per canvas unit of the strip's canvas (1 without one).
+  float pixelesPorUnidad() const;
   void colocarEnVentana();
 
   bool toque_ = false;      // a touch is down (cleared when it ends)

@@ -3,6 +3,7 @@
 #include "audio/audio_manager0.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 
 namespace fontanal {
 
@@ -60,6 +61,7 @@ void UIManagerPortScript::botonExitDown() {
   botonesActivos = false;
   botonesInteractivos(false);
   if (auto* panel = panelExit.get()) panel->setActive(true);
+  enfocar(botonOk);
 }
 
 void UIManagerPortScript::botonCheckOkDown() {
@@ -72,6 +74,13 @@ void UIManagerPortScript::botonCancelDown() {
   botonesActivos = true;
   botonesInteractivos(true);
   if (auto* panel = panelExit.get()) panel->setActive(false);
+  enfocar(PlayButton);
+}
+
+void UIManagerPortScript::enfocar(const engine::Ref<engine::GameObject>& go) {
+  engine::ui::UiSystem* ui = engine::ui::systemOf(engine());
+  if (!ui || !go) return;
+  if (auto* b = go->getComponent<engine::ui::Button>()) ui->setFocus(b);
 }
 
 void UIManagerPortScript::doSimularPrimeravez() {

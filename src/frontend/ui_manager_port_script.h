@@ -16,6 +16,7 @@ class UIManagerPortScript : public engine::Behaviour {
   bool botonesActivos = true;
   engine::Ref<engine::GameObject> PlayButton, SettingsButton, ExitButton;
   engine::Ref<engine::GameObject> panelExit;
+  engine::Ref<engine::GameObject> botonOk;  // the question's OK: focused while it is open, so Enter answers it
   engine::Ref<engine::ui::Text> p12;  // "S" when the cover was reached from inside the game, "nS" otherwise
 
   void awake() override;
@@ -32,6 +33,8 @@ class UIManagerPortScript : public engine::Behaviour {
  private:
   void chequeoInicio();
   void botonesInteractivos(bool on);
+  // Keyboard focus on a button, so Enter presses it.
+  void enfocar(const engine::Ref<engine::GameObject>& go);
 };
 
 }  // namespace fontanal

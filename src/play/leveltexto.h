@@ -7,9 +7,10 @@
 
 namespace fontanal {
 
-// The level title of a play scene: for parts 1 to 8 the part's title with the
-// level's number (front, three outline copies and a shadow) and "LEVEL n" in
-// up to eleven small labels. Parts 9 to 11 keep the strings the scene set.
+// The level title of a play scene: the part's title, as part and level
+// selection show it, with the level's number in its part (front, three
+// outline copies and a shadow), and "LEVEL n" in up to eleven small labels.
+// Outside parts 1 to 11 the strings the scene set stay.
 class Leveltexto : public engine::Behaviour {
  public:
   std::string texto, textoB;
@@ -19,7 +20,7 @@ class Leveltexto : public engine::Behaviour {
 
   void start() override;
 
-  // "EASY 1  LEVEL " ... "MANIAC  LEVEL " for parts 1 to 8; empty otherwise.
+  // "EASY  LEVEL " ... "POOLS 6x6  LEVEL " for parts 1 to 11; empty otherwise.
   static std::string tituloParte(int parte);
 };
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "audio/audio_manager0.h"
+#include "audio/new_audio_manager.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script_design.h"
@@ -9,6 +11,7 @@
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/ui/text.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 
 namespace fontanal {
 
@@ -38,6 +41,15 @@ void UIManagerScript::start() {
       if (auto* t = m->getComponentInChildren<engine::ui::Text>()) t->text = "EDIT";
 }
 
+void UIManagerScript::update() {
+  const engine::Input& in = engine().input();
+  if (in.keyDown(engine::Key::Escape))
+    if (engine::GameObject* m = menuButton.get())
+      if (auto* b = m->getComponentInChildren<engine::ui::Button>(true)) b->click();
+  if (in.keyDown(engine::Key::Left)) RotacionIzquierda();
+  if (in.keyDown(engine::Key::Right)) RotacionDerecha();
+}
+
 bool UIManagerScript::loadOrReport(engine::Engine& e, const std::string& scene) {
   if (e.loadScene(scene)) return true;
   std::cerr << "fontanal: scene '" << scene << "' is not in this build\n";
@@ -60,6 +72,9 @@ void UIManagerScript::botonSoundDown() {
   sonidoFuen = sonidoFuen == 0 ? 1 : 0;
   engine().prefs().setInt("Soundlevel", sonidoFuen);
   show(soundOff, sonidoFuen == 0);
+  // Off means silent now: an effect still sounding is cut.
+  if (sonidoFuen == 0)
+    if (NewAudioManager* nam = NewAudioManager::nam()) nam->StopSound();
 }
 
 void UIManagerScript::botonMusicDown() {
@@ -72,6 +87,8 @@ void UIManagerScript::botonMusicDown() {
     engine().prefs().setInt("MusicaON", 1);
     show(musicFuera, false);
   }
+  // The menu music reads the switch; a live menu manager applies it next frame.
+  AudioManager0::changedVolume = true;
 }
 
 void UIManagerScript::RotacionDerecha() { giroDerecha = true; }

@@ -13,14 +13,16 @@ namespace fontanal {
 
 // The play scene's heads-up display: menu and home, the sound and music
 // switches with their off markers, the two view-turn buttons, and the next
-// level. Every scene object it refers to may be absent.
+// level. Every scene object it refers to may be absent. On a keyboard, Esc
+// presses the menu button (so it does nothing while that is locked) and
+// Left / Right press the turn buttons.
 class UIManagerScript : public engine::Behaviour, public shared::UIManagerScript {
  public:
   engine::Ref<engine::GameObject> buttonSound, buttonMusic;  // the switches
   engine::Ref<engine::GameObject> soundOff, musicFuera;      // shown over a switch that is off
   engine::Ref<engine::GameObject> botonSolution;             // the designer's solution button
   engine::Ref<engine::GameObject> nextButton;
-  engine::Ref<engine::GameObject> menuButton;  // reads "EDIT" during the designer's test play
+  engine::Ref<engine::GameObject> menuButton;  // Esc presses it; reads "EDIT" during the designer's test play
   engine::Ref<engine::ui::Animator> completeOff, solutionOff;  // box animators
 
   // Where menu and home lead (back to the designer during its test play).
@@ -28,6 +30,7 @@ class UIManagerScript : public engine::Behaviour, public shared::UIManagerScript
   static constexpr const char* kDesignerScene = "Levelz5";
 
   void start() override;
+  void update() override;
 
   void botonMenuDown();
   void botonHomeDown();

@@ -118,7 +118,9 @@ bool InletBase::centreRecheck() {
 }
 
 void InletBase::countUp() {
-  if (!shared::ControladorJuego::chequearFuentes) return;
+  // A delayed fill of a piece cleared away this frame must not count: it
+  // would never be counted down.
+  if (!shared::ControladorJuego::chequearFuentes || deaf()) return;
   ++shared::ControladorJuego::numFuentes;
   contado_ = true;
 }

@@ -111,6 +111,53 @@ TEST_F(MenuAudioTest, MusicGoesOnThroughTheMenusStopsInAPlaySceneAndComesBack) {
   ASSERT_NE(AudioManager0::instance(), nullptr);
 }
 
+// The play scene's music switch reaches the menu music: off, the menus play
+// it silently while its volume setting stays (even when the slider moves);
+// on again, it is heard at that setting.
+TEST_F(MenuAudioTest, TheMusicSwitchSilencesTheMenuMusicUntilSwitchedBackOn) {
+  e.prefs().setInt("primeraVez", 1);
+  e.prefs().setFloat("Conf_music", 0.6f);
+  shared::UIManagerSelScript0::parte = 1;
+  open("SelLevel1");
+  ASSERT_NE(voiceOf("Sound_1_Chill"), nullptr);
+  EXPECT_FLOAT_EQ(voiceOf("Sound_1_Chill")->volume, 0.6f);
+
+  tap("Nivel1");
+  ASSERT_EQ(e.sceneName(), "Levely5");
+  frames(1);
+  tap("MusicButton");
+  ASSERT_EQ(e.prefs().getInt("MusicaON", 1), 0);
+  ASSERT_TRUE(e.loadScene("SelLevel1"));
+  frames(2);
+  for (const char* player : {"Sound_1_Chill", "Sound_2_Musica"}) {
+    ASSERT_NE(voiceOf(player), nullptr) << player;
+    EXPECT_FLOAT_EQ(voiceOf(player)->volume, 0.0f) << player;
+  }
+  EXPECT_FLOAT_EQ(e.prefs().getFloat("Conf_music", -1), 0.6f);
+
+  // The settings slider changes the setting, not the switch.
+  ASSERT_TRUE(e.loadScene("Settings"));
+  frames(2);
+  const ui::Rect r = obj("Volumen1")->getComponent<ui::UiRect>()->screenRect();
+  tapAt(Vec2(r.x + r.w * 0.8f, r.center().y));
+  EXPECT_NEAR(e.prefs().getFloat("Conf_music", -1), 0.8f, 0.01f);
+  EXPECT_FLOAT_EQ(voiceOf("Sound_1_Chill")->volume, 0.0f);
+
+  ASSERT_TRUE(e.loadScene("SelLevel1"));
+  frames(2);
+  tap("Nivel1");
+  ASSERT_EQ(e.sceneName(), "Levely5");
+  frames(1);
+  tap("MusicButton");
+  ASSERT_EQ(e.prefs().getInt("MusicaON", 0), 1);
+  ASSERT_TRUE(e.loadScene("SelLevel1"));
+  frames(2);
+  for (const char* player : {"Sound_1_Chill", "Sound_2_Musica"}) {
+    ASSERT_NE(voiceOf(player), nullptr) << player;
+    EXPECT_NEAR(voiceOf(player)->volume, 0.8f, 0.01f) << player;
+  }
+}
+
 TEST_F(MenuAudioTest, DesignerScenesKeepTheMusic) {
   shared::UIManagerSelScript0::parte = 1;
   open("SelLevel1");

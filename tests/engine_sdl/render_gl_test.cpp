@@ -397,6 +397,35 @@ TEST_F(GlRender, WindowEventsBecomeEngineInput) {
   EXPECT_TRUE(in.keyDown(Key::Left));
 }
 
+// F11 toggles fullscreen once per press, whether the keyboard or an input
+// script presses it.
+TEST_F(GlRender, F11TogglesFullscreenFromTheKeyboardAndFromAScript) {
+  e.frame(0.01f);
+  const bool before = window->fullscreen();
+  auto scripted = [&](InputEvent::Type t) {
+    InputEvent ev;
+    ev.type = t;
+    ev.key = Key::F11;
+    e.inputScript().add(e.time().frameCount + 1, ev);
+    e.frame(0.01f);
+  };
+  scripted(InputEvent::Type::KeyDown);
+  if (window->fullscreen() == before) GTEST_SKIP() << "this video driver has no fullscreen";
+  scripted(InputEvent::Type::KeyUp);
+  EXPECT_NE(window->fullscreen(), before);
+  scripted(InputEvent::Type::KeyDown);
+  EXPECT_EQ(window->fullscreen(), before);
+  scripted(InputEvent::Type::KeyUp);
+
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_F11;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  e.frame(0.01f);
+  EXPECT_TRUE(e.input().keyDown(Key::F11));
+  EXPECT_NE(window->fullscreen(), before) << "one press, one toggle";
+}
+
 TEST_F(GlRender, MinimisingPausesTimeAndSoundAndClosingQuits) {
   auto audio = std::make_unique<audio::NullAudioDevice>();
   audio::NullAudioDevice* sound = audio.get();

@@ -7,6 +7,7 @@
 #include "core/shared/ui_manager_sel_script0.h"
 #include "frontend/swipe_handler1.h"
 #include "frontend/ui_manager_sel_script.h"
+#include "engine/ui/canvas.h"
 
 namespace menutest {
 namespace {
@@ -77,6 +78,35 @@ TEST_F(LevelSelectionTest, EveryPartShowsItsTitleAndOpensInItsPlayScene) {
     EXPECT_EQ(e.sceneName(), r.scene) << r.part;
     EXPECT_EQ(shared::ControladorJuego::nivelActual, 50 * (r.part - 1) + 1);
   }
+}
+
+// Part 1's progress figure shows under its caption, and neither shows in
+// other parts; the paging hint is words, no control, and a press on it does
+// nothing.
+TEST_F(LevelSelectionTest, TheProgressFigureHasItsCaptionAndThePagingHintIsNoControl) {
+  e.prefs().setInt("levelMaxP1", 12);
+  openPart(1);
+  EXPECT_EQ(text("Progreso"), "12");
+  GameObject* caption = obj("ProgresoEtiqueta");
+  ASSERT_NE(caption, nullptr);
+  ui::layout(e);
+  const ui::Rect number = obj("Progreso")->getComponent<ui::UiRect>()->screenRect();
+  const ui::Rect over = caption->getComponent<ui::UiRect>()->screenRect();
+  EXPECT_GE(over.y, number.yMax() - 1) << "the caption sits over the number";
+  EXPECT_LT(over.x, number.xMax());
+  EXPECT_GT(over.xMax(), number.x);
+
+  GameObject* hint = obj("Flecha");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getComponentInChildren<ui::Button>(true), nullptr);
+  const int before = UIManagerSelScript::ventana;
+  tapAt(centre(hint));
+  EXPECT_EQ(UIManagerSelScript::ventana, before);
+  EXPECT_EQ(e.sceneName(), "SelLevel1");
+
+  openPart(2);
+  EXPECT_EQ(text("Progreso"), "");
+  EXPECT_EQ(e.find("ProgresoEtiqueta"), nullptr);
 }
 
 TEST_F(LevelSelectionTest, LockedButtonDoesNothingAndPlaysNothing) {
@@ -201,6 +231,28 @@ TEST_F(LevelSelectionTest, SlowSwipeSettlesBackAndAPausedDragStaysWhereItWasLeft
   frames(30);
   EXPECT_EQ(UIManagerSelScript::ventana, 2);
   EXPECT_FLOAT_EQ(stripX(), left);
+}
+
+// The strip stays under the finger: a drag of 480 px moves it 480 px on
+// screen, whatever the canvas's scale on that screen.
+TEST_F(LevelSelectionTest, TheStripFollowsTheFingerOneToOneOnScreen) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{720, 1280}, Size{1920, 1080}, Size{800, 1000}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    e.setScreenSize(s.w, s.h);
+    e.prefs().setInt("panelP1", 2);
+    openPart(1);
+    const float scale = e.find("Canvas")->getComponent<ui::Canvas>()->scaleFactor();
+    const float home = stripX();
+    const float y = static_cast<float>(s.h) * 0.5f;
+    drag(Vec2(600, y), Vec2(120, y), 6, /*pauseBeforeRelease=*/true);
+    EXPECT_NEAR((home - stripX()) * scale, 480.0f, 1.0f);
+    // And back to the right, past where it began.
+    drag(Vec2(120, y), Vec2(700, y), 8, /*pauseBeforeRelease=*/true);
+    EXPECT_NEAR((stripX() - home) * scale, 100.0f, 1.0f);
+  }
 }
 
 TEST_F(LevelSelectionTest, TestPanelOpensAtTheSeventhTestPressAfterThreeOfTheOther) {

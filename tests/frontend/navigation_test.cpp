@@ -2,7 +2,10 @@
 // desktop keys over them.
 #include "menu_fixture.h"
 
+#include "board/rotate_camera3.h"
+#include "core/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script.h"
 #include "designer/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "frontend/ui_manager_opt_script.h"
@@ -124,6 +127,61 @@ TEST_F(NavigationTest, EscGoesBackEverywhereAndAsksToLeaveOnTheCover) {
   open("Settings");
   key(Key::Escape);
   EXPECT_EQ(e.sceneName(), "Portada");
+}
+
+// Enter answers the exit question, opened again after a cancel: OK, the game quits.
+TEST_F(NavigationTest, EnterAnswersTheExitQuestion) {
+  open("Portada");
+  key(Key::Escape);
+  ASSERT_NE(e.find("PanelExit"), nullptr);
+  key(Key::Escape);
+  ASSERT_EQ(e.find("PanelExit"), nullptr);
+  key(Key::Escape);
+  ASSERT_NE(e.find("PanelExit"), nullptr);
+  key(Key::Enter);
+  EXPECT_TRUE(e.quitRequested());
+}
+
+// Once the question is cancelled, Enter plays as before it was asked.
+TEST_F(NavigationTest, EnterAfterACancelledExitQuestionPlays) {
+  open("Portada");
+  key(Key::Escape);
+  key(Key::Escape);
+  ASSERT_EQ(e.find("PanelExit"), nullptr);
+  key(Key::Enter);
+  EXPECT_EQ(e.sceneName(), "SelLevel0");
+}
+
+// In a play scene the arrow keys press the turn buttons and Esc presses the
+// menu button: nothing while that is locked, level selection otherwise.
+TEST_F(NavigationTest, PlaySceneKeysTurnTheViewAndEscDoesWhatTheMenuButtonDoes) {
+  shared::UIManagerSelScript0::parte = 1;
+  open("SelLevel1");
+  tap("Nivel1");
+  ASSERT_EQ(e.sceneName(), "Levely5");
+  frames(1);
+  auto* turn = e.findObjectOfType<RotateCamera3>();
+  ASSERT_NE(turn, nullptr);
+  const float home = turn->wantedRotationAngle;
+  key(Key::Right);
+  EXPECT_FLOAT_EQ(turn->wantedRotationAngle, home + 90);
+  for (int i = 0; i < 1200 && shared::UIManagerScript::giroDerecha; ++i) frames(1);
+  EXPECT_NEAR(turn->currentRotationAngle, home + 90, 3.0f);
+  for (int k = 0; k < 2; ++k) {
+    key(Key::Left);
+    for (int i = 0; i < 1200 && shared::UIManagerScript::giroIzda; ++i) frames(1);
+  }
+  EXPECT_FLOAT_EQ(turn->wantedRotationAngle, home - 90);
+  EXPECT_NEAR(turn->currentRotationAngle, home - 90, 3.0f);
+
+  auto* slm = e.findObjectOfType<SaveLoadManager>();
+  ASSERT_NE(slm, nullptr);
+  slm->doDesactivarBotones();  // as while a box asks
+  key(Key::Escape);
+  EXPECT_EQ(e.sceneName(), "Levely5");
+  slm->doActivarBotones();
+  key(Key::Escape);
+  EXPECT_EQ(e.sceneName(), "SelLevel1");
 }
 
 TEST_F(NavigationTest, EnterPlaysFromTheCoverAndTabMovesTheFocus) {

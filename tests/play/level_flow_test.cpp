@@ -2,7 +2,12 @@
 // progress, restart, next level, the rate prompt and the switches.
 #include "play_scene.h"
 
+#include "audio/new_audio_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "play/caja_complete.h"
+#include "play/leveltexto.h"
 
 namespace fontanal::testing {
 namespace {
@@ -196,6 +201,55 @@ TEST_F(PlayScene, SoundAndMusicSwitchesWriteTheirKeysAndShowTheOffMarkers) {
   EXPECT_TRUE(UIManagerScript::giroDerecha);
 }
 
+// Every play scene titles its level with the part's title as part and level
+// selection show it, and the level's number in its part.
+TEST_F(PlayScene, EveryPartTitlesItsLevelsWithThePartsTitleAndTheNumberInThePart) {
+  struct Row {
+    int level;
+    const char* title;
+  };
+  for (const Row& r : {Row{7, "EASY  LEVEL 7"}, Row{57, "HARD  LEVEL 7"}, Row{150, "MASTER  LEVEL 50"},
+                       Row{151, "GENIUS  LEVEL 1"}, Row{223, "NUEVOS  LEVEL 23"}, Row{251, "MIX  LEVEL 1"},
+                       Row{349, "MIXnew  LEVEL 49"}, Row{351, "MANIAC  LEVEL 1"}, Row{410, "BASIC  LEVEL 10"},
+                       Row{451, "POOLS  LEVEL 1"}, Row{507, "POOLS 6x6  LEVEL 7"}}) {
+    SCOPED_TRACE(r.level);
+    writeLevel(r.level, openRow());
+    open(r.level);
+    const Leveltexto* title = e().findObjectOfType<Leveltexto>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(textOf(title->textoFront), r.title);
+    EXPECT_EQ(textOf(title->textoSombra), r.title);
+  }
+}
+
+// The sound switch silences every effect of the play scene. Off: neither the
+// landing channel nor the filling pool is heard. On again: both are, and
+// switching off while one rings cuts it.
+TEST_F(PlayScene, SoundOffSilencesEveryEffectOfThePlayScene) {
+  writeLevel(12, openRow());
+  open(12);
+  frames(10);
+  ASSERT_TRUE(click(slm()->SoundButton));
+  ASSERT_EQ(UIManagerScript::sonidoFuen, 0);
+  ASSERT_NO_FATAL_FAILURE(carry(0, 40, 0, 0));
+  ASSERT_GT(framesUntilComplete(600), 0) << "the channel never fed the pool";
+  EXPECT_EQ(plays("Drop"), 0);
+
+  ASSERT_TRUE(click(slm()->RestartButton));
+  frames(2);
+  ASSERT_TRUE(click(slm()->SoundButton));
+  ASSERT_EQ(UIManagerScript::sonidoFuen, 1);
+  ASSERT_NO_FATAL_FAILURE(carry(0, 40, 0, 0));
+  int guard = 0;
+  for (; plays("Drop") < 2 && guard < 600; ++guard) frames(1);
+  ASSERT_EQ(plays("Drop"), 2) << "the landing and the pool's fill";
+  NewAudioManager* nam = NewAudioManager::nam();
+  ASSERT_NE(nam, nullptr);
+  ASSERT_TRUE(nam->sfx->isPlaying());
+  ASSERT_TRUE(click(slm()->SoundButton));
+  EXPECT_FALSE(nam->sfx->isPlaying());
+}
+
 TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFatal) {
   struct Case {
     int level;
@@ -216,6 +270,72 @@ TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFat
   hud()->botonMenuDown();
   frames(1);
   EXPECT_EQ(e().sceneName(), "Levely5");
+}
+
+}  // namespace
+}  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+// The rotation hint stays clear of the board and of every control shown, on
+// screens of every shape the game runs on, for each board size, and shows
+// at a readable size.
+TEST_F(PlayScene, TheTurnHintIsClearOfTheBoardAndTheControlsOnEveryScreen) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{800, 1000},  {768, 1024},  {720, 1280},  {1080, 2340}, {1080, 1920}, {1536, 2048},
+                        {600, 800},   {480, 854},   {1000, 1000}, {1280, 720},  {1024, 768},  {1920, 1080},
+                        {1366, 768},  {2560, 1080}, {800, 600},   {1280, 1024}, {854, 480},   {2340, 1080}};
+  for (const int level : {1, 251, 351}) {  // 5x5, 6x6, 7x7
+    writeLevel(level, openRow());
+    const int cells = level == 1 ? 5 : level == 251 ? 6 : 7;
+    for (const Size s : sizes) {
+      SCOPED_TRACE(std::to_string(cells) + " cells at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      e().setScreenSize(s.w, s.h);
+      open(level);
+      frames(1);
+      engine::GameObject* hint = cj()->helpRotate.get();
+      ASSERT_TRUE(shown(hint));
+      engine::ui::layout(e());
+      const auto* rect = hint->getComponent<engine::ui::UiRect>();
+      const engine::ui::Rect r = rect->screenRect();
+      EXPECT_GT(rect->alpha, 0.0f) << "no room for the hint";
+      // Shown at 0.6 of its size or more.
+      EXPECT_GE(r.w, 0.6f * 300 * e().findObjectOfType<engine::ui::Canvas>()->scaleFactor() - 1);
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.xMax(), s.w);
+      EXPECT_LE(r.yMax(), s.h);
+
+      // The board on screen: its cells' outer edges, on the floor and at the
+      // top of a piece standing on them.
+      const float first = geometry::kLastCell - geometry::kCell * static_cast<float>(cells - 1);
+      const float lo = first - geometry::kCell / 2, hi = geometry::kLastCell + geometry::kCell / 2;
+      engine::ui::Rect board{1e9f, 1e9f, 0, 0};
+      engine::Vec2 top(-1e9f);
+      for (float x : {lo, hi})
+        for (float z : {lo, hi})
+          for (float y : {geometry::kCellSurfaceY, geometry::rootY(1)}) {
+            const engine::Vec3 p = e().mainCamera()->worldToScreenPoint(engine::Vec3(x, y, z));
+            board.x = std::min(board.x, p.x);
+            board.y = std::min(board.y, p.y);
+            top = glm::max(top, engine::Vec2(p.x, p.y));
+          }
+      board.w = top.x - board.x;
+      board.h = top.y - board.y;
+      EXPECT_TRUE(r.intersect(board).empty()) << "over the board";
+      // Nor over anything else the heads-up display shows.
+      for (engine::Transform* t : hint->transform()->parent()->children()) {
+        engine::GameObject* c = t->gameObject();
+        const auto* cr = c->getComponent<engine::ui::UiRect>();
+        if (!cr || c == hint || !c->activeInHierarchy()) continue;
+        EXPECT_TRUE(r.intersect(cr->screenRect()).empty()) << "over " << c->name();
+      }
+      if (HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace

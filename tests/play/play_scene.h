@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move_bloque.h"
 #include "content/play_scenes.h"
 #include "content/templates/templates.h"
 #include "core/controlador_juego.h"
@@ -21,6 +22,8 @@
 #include "core/save.h"
 #include "core/save_load_manager.h"
 #include "core/shared_values.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/preferences.h"
@@ -110,6 +113,44 @@ class PlayScene : public ::testing::Test {
       if (shared::ControladorJuego::misionComplete) return i;
     }
     return -1;
+  }
+
+  // Carries the top piece standing on cell (x0, z0) onto cell (x1, z1) with
+  // the pointer, as a player would, and lets go over it: returns on the frame
+  // after the release, the piece starting its glide down.
+  void carry(float x0, float z0, float x1, float z1, int steps = 20) {
+    auto* drag = e().findObjectOfType<MoveBloque>();
+    ASSERT_NE(drag, nullptr);
+    auto screenOf = [&](const engine::Vec3& w) {
+      const engine::Vec3 p = e().mainCamera()->worldToScreenPoint(w);
+      return engine::Vec2(p.x, p.y);
+    };
+    auto add = [&](std::uint64_t f, engine::InputEvent::Type t, engine::Vec2 p) {
+      engine::InputEvent ev;
+      ev.type = t;
+      ev.position = p;
+      e().inputScript().add(f, ev);
+    };
+    const engine::Vec2 from = screenOf(engine::Vec3(x0, geometry::rootY(0) + geometry::kDropSurfaceAbove, z0));
+    // The carry ray runs through the pointer plus the drag's offset.
+    const engine::Vec2 to =
+        screenOf(engine::Vec3(x1, geometry::kCellSurfaceY, z1)) - engine::Vec2(drag->varx, drag->vary);
+    const std::uint64_t f0 = e().time().frameCount + 1;
+    add(f0, engine::InputEvent::Type::PointerDown, from);
+    for (int k = 1; k <= steps; ++k)
+      add(f0 + static_cast<std::uint64_t>(k), engine::InputEvent::Type::PointerMove,
+          from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
+    add(f0 + static_cast<std::uint64_t>(steps) + 20, engine::InputEvent::Type::PointerUp, to);
+    frames(steps + 21);
+    ASSERT_TRUE(drag->fijarPieza) << "the piece was never let go";
+  }
+  // Plays of a clip on the engine's (null) audio device so far.
+  int plays(const std::string& clip) {
+    auto* dev = dynamic_cast<engine::audio::NullAudioDevice*>(&e().audioDevice());
+    int n = 0;
+    if (dev)
+      for (const auto& ev : dev->events()) n += ev.kind == engine::audio::NullAudioDevice::Event::Play && ev.clip == clip;
+    return n;
   }
 
   SaveLoadManager* slm() { return e().findObjectOfType<SaveLoadManager>(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/menus/menu_look.h"
+#include "content/play/hint_placement.h"
 #include "content/play/play_hud_layout.h"
 #include "core/controlador_juego.h"
 #include "core/save_load_manager.h"
@@ -151,15 +152,15 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   auto* lt = title->addComponent<Leveltexto>();
   lt->textoFront = front->gameObject();
   lt->textoSombra = sombra->gameObject();
-  // Parts 9 to 11 keep these.
-  lt->texto = "POOLS  LEVEL";
+  // Kept only outside the table of parts.
+  lt->texto = "LEVEL";
   lt->textoB = "LEVEL";
 
   // ---- bottom: turn buttons in the corners, the solution in the middle
-  control(e, canvas, "RotarIzquierda", "<", kHudFace, kBottomLeft, Vec2(m + 8, m + 8),
-                             Vec2(kKey + 16), &ui, "RotacionIzquierda", 50);
-  control(e, canvas, "RotarDerecha", ">", kHudFace, kBottomRight, Vec2(-m - 8, m + 8),
-                              Vec2(kKey + 16), &ui, "RotacionDerecha", 50);
+  GameObject* turnLeft = control(e, canvas, "RotarIzquierda", "<", kHudFace, kBottomLeft, Vec2(m + 8, m + 8),
+                                 Vec2(kKey + 16), &ui, "RotacionIzquierda", 50);
+  GameObject* turnRight = control(e, canvas, "RotarDerecha", ">", kHudFace, kBottomRight, Vec2(-m - 8, m + 8),
+                                  Vec2(kKey + 16), &ui, "RotacionDerecha", 50);
   GameObject* turnStrip = makeNode(e, canvas, "barra1Fondo", kBottomLeft, Vec2(m + 8, m + 8 + kKey / 2 + 34),
                                    Vec2(112, 36));
   addImage(turnStrip, Vec4(0.09f, 0.27f, 0.47f, 0.9f), 16)->raycastTarget = false;
@@ -202,13 +203,18 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
                                Vec2(-m - 8, m + 8 + kKey + 40), Vec2(72), &slm, "doTestSolution", 34);
   devSol->setActive(false);
 
-  // ---- the rotation hint, where it hides no cell: under menu and restart
-  // on a wide screen, under the title on a phone
-  const Vec2 hintLandscape(20, -m - kKey / 2 - 20), hintPortrait(0, -m - step - 64);
-  GameObject* hint = makeNode(e, canvas, "helpRotate", kTop, hintPortrait, Vec2(300, 84));
+  // ---- the rotation hint, placed where it hides neither the board nor a
+  // control (the scene tells it where the board is)
+  const Vec2 hintSize(300, 84);
+  GameObject* hint = makeNode(e, canvas, "helpRotate", kTop, Vec2(0, -m - step - 64), hintSize);
   addImage(hint, Vec4(1, 1, 1, 0.9f), 28)->raycastTarget = false;
-  layout->items.push_back({hint->getComponent<ui::UiRect>(), hintLandscape, hintPortrait, kTopLeft, kTop});
   label(e, hint, "Texto", "<  Swipe to turn  >\nthe board", 26, col::kInk);
+  auto* placement = hint->addComponent<HintPlacement>();
+  placement->size = hintSize;
+  placement->canvas = cv;
+  for (GameObject* c : {menu, restart, sound, music, title, turnLeft, turnRight, turnStrip, solution, badge, back,
+                        next, devSol})
+    placement->controls.emplace_back(c->getComponent<ui::UiRect>());
 
   // ---- level complete
   Box complete = box(e, canvas, "cajaComplete", Vec2(560, 420), "WELL DONE!", col::kGreen);
@@ -291,6 +297,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   ui.musicFuera = musicFuera;
   ui.botonSolution = devSol;
   ui.nextButton = next;
+  ui.menuButton = menu;
   ui.completeOff = complete.anim;
   ui.solutionOff = ask.anim;
 }

@@ -205,7 +205,6 @@ bool SdlPlatform::pollEvents(Engine& engine, Input& input) {
         if (ev.key.repeat) break;
         Key k;
         if (!mapKey(ev.key.keysym.sym, k)) break;
-        if (k == Key::F11 && ev.type == SDL_KEYDOWN) setFullscreen(!fullscreen());
         e.type = ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         e.key = k;
         input.feed(e);
@@ -215,6 +214,9 @@ bool SdlPlatform::pollEvents(Engine& engine, Input& input) {
         break;
     }
   }
+  // F11 toggles fullscreen however the key came, from the keyboard or from
+  // an input script (fed before the window's events this frame).
+  if (input.keyDown(Key::F11)) setFullscreen(!fullscreen());
   return open;
 }
 
