@@ -28,4 +28,10 @@ void NewAudioManager::PlaySound() {
   s->play();
 }
 
+void NewAudioManager::PlayRefuse() {
+  auto* s = sfx.get();
+  if (!s || !refusesound) return;
+  s->playOneShot(refusesound, 0.6f);
+}
+
 }  // namespace fontanal

@@ -13,11 +13,14 @@ class NewAudioManager : public engine::Behaviour {
   static NewAudioManager* nam();
 
   engine::audio::ClipPtr movesound;
+  engine::audio::ClipPtr refusesound;  // a press on a piece that stays put
   engine::Ref<engine::audio::AudioSource> sfx;  // null: one on this object, made at start
 
   void start() override;
   void onDestroy() override;
   void PlaySound();
+  // Over whatever plays, at a low volume.
+  void PlayRefuse();
 
   static void resetStatics() { nam_.reset(); }
 

@@ -25,6 +25,8 @@
 #include "frontend/ui_manager_opt_script.h"
 #include "pieces/config_suelo.h"
 #include "play/level_complete.h"
+#include "board/move_bloque.h"
+#include "play/move_history.h"
 #include "play/ui_manager_script.h"
 
 namespace fontanal::content {
@@ -179,8 +181,11 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
 
   auto* nam = en.createObject("NewAudioManager")->addComponent<NewAudioManager>();
   nam->movesound = sounds::drop();
+  nam->refusesound = sounds::refuse();
 
-  buildPlayHud(en, *cj, *slm, *ui);
+  auto* history = en.createObject("MoveHistory")->addComponent<MoveHistory>();
+  history->drag = rig.drag;
+  buildPlayHud(en, *cj, *slm, *ui, history);
   // The rotation hint goes once the view has turned by any means.
   auto* help = en.createObject("HelpRotate")->addComponent<HelpRotate>();
   help->Rotation = cj->helpRotate;
