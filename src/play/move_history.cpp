@@ -111,8 +111,9 @@ void MoveHistory::score() {
   if (par >= 0) result += ", par " + std::to_string(par);
   labels::setText(resultLabel, result);
   labels::setText(starsLabel, level_stars::text(stars));
-  // Designer scenes record nothing of the player's.
-  if (shared::UIManagerSelScript::var_design != 0) return;
+  // Designer scenes, and a solution board opened for a look, record nothing
+  // of the player's.
+  if (shared::UIManagerSelScript::var_design != 0 || shared::UIManagerSelScript::var_solucion != 0) return;
   Preferences& prefs = engine().prefs();
   level_stars::record(prefs, C::nivelActual, stars);
   const int part = shared::UIManagerSelScript0::parte;

@@ -211,6 +211,21 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   layout->items.push_back({hint->getComponent<ui::UiRect>(), hintLandscape, hintPortrait, kTopLeft, kTop});
   label(e, hint, "Texto", "<  Swipe to turn  >\nthe board", 26, col::kInk);
 
+  // ---- moves against par and Undo
+  if (history) {
+    history->manager = &slm;
+    restart->getComponent<ui::Button>()->onClick.add(history, "doReiniciar");
+    history->undoButton = control(e, canvas, "UndoButton", "UNDO", kHudFace, kTopLeft, Vec2(m + 2 * step, -m),
+                                  Vec2(kKey), history, "doUndo", 24);
+    // Under sound and music on a wide screen, clear of the board; over the
+    // solution button on a phone, where the title's row is taken by the
+    // rotation hint.
+    const Vec2 countLandscape(-20, -m - kKey / 2 - 16), countPortrait(0, m + 12 + 44 + 50 + 24);
+    GameObject* count = makeNode(e, canvas, "Jugadas", kTopRight, countLandscape, Vec2(300, 48));
+    addImage(count, Vec4(1, 1, 1, 0.85f), 24)->raycastTarget = false;
+    history->movesLabel = label(e, count, "Texto", "Moves 0", 28, col::kInk)->gameObject();
+    layout->items.push_back({count->getComponent<ui::UiRect>(), countLandscape, countPortrait, kTopRight, kBottom});
+  }
   // ---- level complete
   Box complete = box(e, canvas, "cajaComplete", Vec2(560, history ? 560 : 420), "WELL DONE!", col::kGreen);
   auto* cc = complete.root->addComponent<CajaComplete>();
@@ -268,20 +283,6 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   bodyText(e, noMore.card, "You have no solution credits left.", -170);
   boxButton(e, noMore.card, "closeButton", "CLOSE", col::kAqua, Vec2(0, 70), &slm, "closeNoMore");
 
-  // ---- moves against par and Undo
-  if (history) {
-    history->manager = &slm;
-    restart->getComponent<ui::Button>()->onClick.add(history, "doReiniciar");
-    history->undoButton = control(e, canvas, "UndoButton", "UNDO", kHudFace, kTopLeft, Vec2(m + 2 * step, -m),
-                                  Vec2(kKey), history, "doUndo", 24);
-    // Under the title on a wide screen; over the solution button on a phone,
-    // where the title's row is taken by the rotation hint.
-    GameObject* count = makeNode(e, canvas, "Jugadas", kTop, Vec2(0, -m - 72), Vec2(300, 48));
-    addImage(count, Vec4(1, 1, 1, 0.85f), 24)->raycastTarget = false;
-    history->movesLabel = label(e, count, "Texto", "Moves 0", 28, col::kInk)->gameObject();
-    layout->items.push_back({count->getComponent<ui::UiRect>(), Vec2(0, -m - 72), Vec2(0, m + 12 + 44 + 50),
-                             kTop, kBottom});
-  }
   (void)hints;
 
   // ---- the managers' references
