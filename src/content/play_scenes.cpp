@@ -8,6 +8,7 @@
 #include "board/board_rig.h"
 #include "board/help_rotate.h"
 #include "content/play/completion_sparkles.h"
+#include "content/play/movable_marks.h"
 #include "content/play/play_hud.h"
 #include "content/procedural/mesh_builder.h"
 #include "content/procedural/texture_builder.h"
@@ -183,6 +184,7 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   nam->movesound = sounds::drop();
   nam->refusesound = sounds::refuse();
 
+  en.createObject("MovableMarks")->addComponent<MovableMarks>();
   auto* history = en.createObject("MoveHistory")->addComponent<MoveHistory>();
   history->drag = rig.drag;
   buildPlayHud(en, *cj, *slm, *ui, history);

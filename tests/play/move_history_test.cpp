@@ -167,4 +167,19 @@ TEST_F(MoveRecord, FixedPieceShakesInsteadOfTurningTheView) {
   EXPECT_EQ(drag()->refusals, 1u);
 }
 
+// Only pieces a player can lift carry the corner grips, on every board built.
+TEST_F(MoveRecord, MovablePiecesCarryGripsFixedOnesNone) {
+  open(1);
+  auto grips = [&] {
+    std::vector<std::string> out;
+    for (GameObject* g : e.findObjectsWithTag("Pieza"))
+      if (!g->destroyRequested() && g->transform()->find("asas")) out.push_back(g->name());
+    return out;
+  };
+  EXPECT_EQ(grips(), std::vector<std::string>{"CanalRecto13"});
+  ASSERT_TRUE(slm()->RestartButton->getComponent<ui::Button>()->click());
+  e.runFrames(5);
+  EXPECT_EQ(grips(), std::vector<std::string>{"CanalRecto13"});
+}
+
 }  // namespace
