@@ -24,7 +24,18 @@ struct PieceFacts {
     bool movable = false;      // a player may lift it (with the code applied)
     bool takesDrop = false;    // another piece may be stacked on it
     bool block = false;        // carries no water at all (blocks, stones)
+
+    // Added for the simulation; derived from the same template facts.
+    std::string templateName;  // the catalogue template the name matches ("" when none)
+    bool cascades = false;     // its open (or pouring) sides fall onto lower neighbours
+    bool sideScan = false;     // taps, straights, switch blocks: find water at their sides, never from above
+    bool older = false;        // older inlets with delayed takeovers: the model does not predict them
+    bool filters() const { return colour != 0 && !fountain; }  // takes only its own colour
 };
+
+// Every template name of the catalogue the model knows, in matching order
+// (a name contained in another comes after it).
+const std::vector<std::string>& knownTemplateNames();
 
 PieceFacts factsOf(const Piece& piece);
 
@@ -36,6 +47,9 @@ struct WaterResult {
     int filled = 0;               // targets that end full
     std::vector<CellPos> filledTargets;  // with their stack level in `filledLevels`
     std::vector<int> filledLevels;
+    std::vector<CellPos> fedCells;  // every piece that ends with water, with its level in `fedLevels`
+    std::vector<int> fedLevels;
+    bool falls = false;             // some water reached a piece by falling into its centre
     bool complete() const { return !ambiguous && requiredFuentes > 0 && filled >= requiredFuentes; }
 };
 
