@@ -48,7 +48,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     return &args[++i];
   };
-  if (!args.empty() && args[0] == "level") {
+  if (!args.empty() && (args[0] == "level" || args[0] == "solve")) {
     o.command = args;
     return o;
   }

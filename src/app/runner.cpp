@@ -8,6 +8,7 @@
 
 #include "app/level_tool.h"
 #include "app/session.h"
+#include "app/solve_tool.h"
 #include "content/catalog.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
@@ -32,6 +33,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     out << usage();
     return 0;
   }
+  if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
   if (!o.command.empty()) return levelTool(o.command, out, err);
 
   Engine e;

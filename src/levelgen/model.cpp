@@ -220,117 +220,149 @@ CellPos step(CellPos p, int k) {
 using Mask = std::uint8_t;
 Mask bit(int colour) { return static_cast<Mask>(1u << (colour - 1)); }
 
-struct Node {
-    CellPos cell;
-    int level = 0;
-    PieceFacts facts;
-};
-
-// Where water leaving node `from` by side `side` arrives: the node and the
+// Where water leaving a piece by side `side` arrives: the piece and the
 // inlet it enters by (1..4 a side, 5 the centre).
 struct Edge {
-    int side;  // side of `from`
-    int to;
-    int inlet;
+    std::uint8_t side;
+    std::uint8_t inlet;
+    std::uint16_t to;
 };
 
 bool hasSideInlets(const PieceFacts& f) { return f.known && !f.fountain && !f.block; }
 
+constexpr int kMaxPieces = FlatBoard::kCells * Board::kMaxStack;
+
+// Scratch space of one simulation, kept between calls (the solver runs
+// millions of them).
+struct Scratch {
+    int n = 0;
+    std::array<const PieceFacts*, kMaxPieces> facts;
+    std::array<std::uint8_t, kMaxPieces> cell, level;
+    std::array<std::array<Edge, 4>, kMaxPieces> edges;
+    std::array<std::uint8_t, kMaxPieces> edgeCount;
+    std::array<Mask, kMaxPieces> possible;
+    std::array<std::uint8_t, kMaxPieces> entries;  // bit k: inlet k
+    std::array<bool, kMaxPieces> certain;
+    std::array<std::uint16_t, kMaxPieces> work;
+    std::array<std::uint16_t, FlatBoard::kCells * Board::kMaxStack> id;  // piece index by cell and level
+};
+
+std::string where(int size, int cell, int level) {
+    return "(" + std::to_string(cell % size) + "," + std::to_string(cell / size) + ") level " + std::to_string(level);
+}
+
 }  // namespace
 
 WaterResult simulate(const Board& board) {
-    WaterResult r;
-    std::vector<Node> nodes;
-    std::vector<std::vector<int>> at(board.cells.size());  // node index by cell and level
-    for (int row = 0; row < board.size; ++row)
-        for (int col = 0; col < board.size; ++col) {
-            const CellPos p{col, row};
-            const auto& stack = board.at(p);
-            auto& ids = at[static_cast<std::size_t>(row * board.size + col)];
-            for (int k = 0; k < static_cast<int>(stack.size()); ++k) {
-                const Piece& piece = stack[static_cast<std::size_t>(k)];
-                PieceFacts f = factsOf(piece);
-                if (f.target) ++r.requiredFuentes;
-                if (!f.known && !r.ambiguous) {
-                    r.ambiguous = true;
-                    r.why = "unknown piece '" + piece.name + "'";
-                }
-                if (f.older && !r.ambiguous) {
-                    r.ambiguous = true;
-                    r.why = "older inlet piece '" + piece.name + "' (delayed takeovers)";
-                }
-                ids.push_back(static_cast<int>(nodes.size()));
-                nodes.push_back({p, k, std::move(f)});
-            }
+    FlatBoard fb;
+    fb.size = board.size;
+    // factsOf hands out copies; keep them alive for the run.
+    std::vector<PieceFacts> keep;
+    std::size_t count = 0;
+    for (const auto& s : board.cells) count += s.size();
+    keep.reserve(count);
+    for (std::size_t c = 0; c < board.cells.size() && c < FlatBoard::kCells; ++c) {
+        const auto& stack = board.cells[c];
+        fb.height[c] = static_cast<std::uint8_t>(std::min<std::size_t>(stack.size(), Board::kMaxStack));
+        for (std::size_t k = 0; k < fb.height[c]; ++k) {
+            keep.push_back(factsOf(stack[k]));
+            if (!keep.back().known && keep.back().templateName.empty()) keep.back().templateName = stack[k].name;
+            fb.piece(static_cast<int>(c), static_cast<int>(k)) = &keep.back();
         }
-    auto stackAt = [&](CellPos p) -> const std::vector<int>& {
-        return at[static_cast<std::size_t>(p.row * board.size + p.col)];
-    };
+    }
+    return simulate(fb, true);
+}
+
+WaterResult simulate(const FlatBoard& board, bool detail) {
+    thread_local Scratch sc;
+    WaterResult r;
+    const int size = board.size;
+    const int cells = size * size;
+    int n = 0;
+    for (int c = 0; c < cells; ++c)
+        for (int k = 0; k < board.height[static_cast<std::size_t>(c)]; ++k) {
+            const PieceFacts& f = *board.piece(c, k);
+            if (f.target) ++r.requiredFuentes;
+            if ((!f.known || f.older) && !r.ambiguous) {
+                r.ambiguous = true;
+                if (detail)
+                    r.why = f.known ? "older inlet piece '" + f.templateName + "' (delayed takeovers)"
+                                    : "unknown piece '" + f.templateName + "'";
+            }
+            sc.facts[static_cast<std::size_t>(n)] = &f;
+            sc.cell[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(c);
+            sc.level[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(k);
+            sc.id[static_cast<std::size_t>(c * Board::kMaxStack + k)] = static_cast<std::uint16_t>(n);
+            ++n;
+        }
 
     // Edges: out of every open side, into the neighbour at the same level
     // (when it is open on the facing side), or down a fall into the centre
     // inlet of the neighbour's top piece.
-    const int n = static_cast<int>(nodes.size());
-    std::vector<std::vector<Edge>> edges(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const Node& a = nodes[static_cast<std::size_t>(i)];
-        const PieceFacts& fa = a.facts;
+        const auto ui = static_cast<std::size_t>(i);
+        sc.edgeCount[ui] = 0;
+        sc.possible[ui] = 0;
+        sc.entries[ui] = 0;
+        sc.certain[ui] = false;
+        const PieceFacts& fa = *sc.facts[ui];
         if (!fa.known || fa.block) continue;
+        const int level = sc.level[ui];
+        const CellPos p{sc.cell[ui] % size, sc.cell[ui] / size};
         for (int k = 1; k <= 4; ++k) {
             if (!(fa.fountain ? fa.pours[k] : fa.open[k])) continue;
-            const CellPos q = step(a.cell, k);
-            if (!board.inside(q)) continue;
-            const auto& column = stackAt(q);
-            const int height = static_cast<int>(column.size());
-            if (height > a.level) {
-                const int j = column[static_cast<std::size_t>(a.level)];
-                const PieceFacts& fb = nodes[static_cast<std::size_t>(j)].facts;
-                if (hasSideInlets(fb) && fb.open[opposite(k)]) edges[static_cast<std::size_t>(i)].push_back({k, j, opposite(k)});
+            const CellPos q = step(p, k);
+            if (q.col < 0 || q.row < 0 || q.col >= size || q.row >= size) continue;
+            const int qc = q.row * size + q.col;
+            const int height = board.height[static_cast<std::size_t>(qc)];
+            if (height > level) {
+                const int j = sc.id[static_cast<std::size_t>(qc * Board::kMaxStack + level)];
+                const PieceFacts& fb = *sc.facts[static_cast<std::size_t>(j)];
+                if (hasSideInlets(fb) && fb.open[opposite(k)])
+                    sc.edges[ui][sc.edgeCount[ui]++] = {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(opposite(k)),
+                                                        static_cast<std::uint16_t>(j)};
                 continue;
             }
             if (height == 0 || !fa.cascades) continue;  // onto the ground: the water is lost
-            const int fall = a.level - (height - 1);
+            const int fall = level - (height - 1);
             if (fall > kMaxFall) continue;
-            const int j = column.back();
-            const PieceFacts& fb = nodes[static_cast<std::size_t>(j)].facts;
-            if (fb.known && fb.centreInlet) edges[static_cast<std::size_t>(i)].push_back({k, j, 5});
+            const int j = sc.id[static_cast<std::size_t>(qc * Board::kMaxStack + height - 1)];
+            const PieceFacts& fb = *sc.facts[static_cast<std::size_t>(j)];
+            if (fb.known && fb.centreInlet)
+                sc.edges[ui][sc.edgeCount[ui]++] = {static_cast<std::uint8_t>(k), 5, static_cast<std::uint16_t>(j)};
         }
     }
 
-    auto accepts = [&](const PieceFacts& f, Mask m) -> Mask {
-        if (!f.filters()) return m;
-        return static_cast<Mask>(m & bit(f.colour));
-    };
-
     // Possible water: every colour that may reach each piece, and the inlets
-    // it may come by. A superset of what happens, whatever the timing.
-    std::vector<Mask> possible(static_cast<std::size_t>(n), 0);
-    std::vector<std::uint8_t> entries(static_cast<std::size_t>(n), 0);  // bit k: inlet k
+    // it may come by. A superset of what happens, whatever the timing. A
+    // piece fed only by side k never sends water back out of side k.
+    int top = 0;
     for (int i = 0; i < n; ++i)
-        if (nodes[static_cast<std::size_t>(i)].facts.fountain) possible[static_cast<std::size_t>(i)] = bit(nodes[static_cast<std::size_t>(i)].facts.colour);
-    // A piece fed only by side k never sends water back out of side k.
-    auto mayLeaveBy = [&](int i, int side) {
-        if (nodes[static_cast<std::size_t>(i)].facts.fountain) return true;
-        return entries[static_cast<std::size_t>(i)] != (1u << side);
-    };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = 0; i < n; ++i) {
-            const Mask out = possible[static_cast<std::size_t>(i)];
-            if (!out) continue;
-            for (const Edge& e : edges[static_cast<std::size_t>(i)]) {
-                if (!mayLeaveBy(i, e.side)) continue;
-                const Mask in = accepts(nodes[static_cast<std::size_t>(e.to)].facts, out);
-                if (!in) continue;
-                auto& p = possible[static_cast<std::size_t>(e.to)];
-                auto& en = entries[static_cast<std::size_t>(e.to)];
-                const Mask np = static_cast<Mask>(p | in);
-                const auto ne = static_cast<std::uint8_t>(en | (1u << e.inlet));
-                if (np != p || ne != en) {
-                    p = np;
-                    en = ne;
-                    changed = true;
-                }
+        if (sc.facts[static_cast<std::size_t>(i)]->fountain) {
+            sc.possible[static_cast<std::size_t>(i)] = bit(sc.facts[static_cast<std::size_t>(i)]->colour);
+            sc.work[static_cast<std::size_t>(top++)] = static_cast<std::uint16_t>(i);
+        }
+    std::array<bool, kMaxPieces> queued{};
+    for (int i = 0; i < top; ++i) queued[sc.work[static_cast<std::size_t>(i)]] = true;
+    while (top > 0) {
+        const std::size_t i = sc.work[static_cast<std::size_t>(--top)];
+        queued[i] = false;
+        const Mask out = sc.possible[i];
+        const bool fountain = sc.facts[i]->fountain;
+        for (int e = 0; e < sc.edgeCount[i]; ++e) {
+            const Edge& ed = sc.edges[i][static_cast<std::size_t>(e)];
+            if (!fountain && sc.entries[i] == (1u << ed.side)) continue;
+            const PieceFacts& fb = *sc.facts[ed.to];
+            const Mask in = fb.filters() ? static_cast<Mask>(out & bit(fb.colour)) : out;
+            if (!in) continue;
+            const Mask np = static_cast<Mask>(sc.possible[ed.to] | in);
+            const auto ne = static_cast<std::uint8_t>(sc.entries[ed.to] | (1u << ed.inlet));
+            if (np == sc.possible[ed.to] && ne == sc.entries[ed.to]) continue;
+            sc.possible[ed.to] = np;
+            sc.entries[ed.to] = ne;
+            if (!queued[ed.to]) {
+                queued[ed.to] = true;
+                sc.work[static_cast<std::size_t>(top++)] = ed.to;
             }
         }
     }
@@ -340,44 +372,47 @@ WaterResult simulate(const Board& board) {
     // was fed already), so Z ends fed as long as it takes X's water: any
     // water for a colourless piece, and for a coloured one water that can be
     // nothing but its colour.
-    std::vector<bool> certain(static_cast<std::size_t>(n), false);
-    std::vector<int> work;
     for (int i = 0; i < n; ++i)
-        if (nodes[static_cast<std::size_t>(i)].facts.fountain) {
-            certain[static_cast<std::size_t>(i)] = true;
-            work.push_back(i);
+        if (sc.facts[static_cast<std::size_t>(i)]->fountain) {
+            sc.certain[static_cast<std::size_t>(i)] = true;
+            sc.work[static_cast<std::size_t>(top++)] = static_cast<std::uint16_t>(i);
         }
-    while (!work.empty()) {
-        const int i = work.back();
-        work.pop_back();
-        const Mask out = possible[static_cast<std::size_t>(i)];
-        for (const Edge& e : edges[static_cast<std::size_t>(i)]) {
-            if (certain[static_cast<std::size_t>(e.to)]) continue;
-            const PieceFacts& fb = nodes[static_cast<std::size_t>(e.to)].facts;
+    while (top > 0) {
+        const std::size_t i = sc.work[static_cast<std::size_t>(--top)];
+        const Mask out = sc.possible[i];
+        for (int e = 0; e < sc.edgeCount[i]; ++e) {
+            const Edge& ed = sc.edges[i][static_cast<std::size_t>(e)];
+            if (sc.certain[ed.to]) continue;
+            const PieceFacts& fb = *sc.facts[ed.to];
             if (fb.filters() ? out != bit(fb.colour) : out == 0) continue;
-            certain[static_cast<std::size_t>(e.to)] = true;
-            work.push_back(e.to);
+            sc.certain[ed.to] = true;
+            sc.work[static_cast<std::size_t>(top++)] = ed.to;
         }
     }
 
     for (int i = 0; i < n; ++i) {
-        const Node& a = nodes[static_cast<std::size_t>(i)];
-        const bool may = possible[static_cast<std::size_t>(i)] != 0;
-        const bool sure = certain[static_cast<std::size_t>(i)];
-        if (may && !a.facts.fountain && (entries[static_cast<std::size_t>(i)] & (1u << 5))) r.falls = true;
-        if (sure) {
-            r.fedCells.push_back(a.cell);
-            r.fedLevels.push_back(a.level);
+        const auto ui = static_cast<std::size_t>(i);
+        const PieceFacts& f = *sc.facts[ui];
+        const bool may = sc.possible[ui] != 0;
+        const bool sure = sc.certain[ui];
+        const CellPos p{sc.cell[ui] % size, sc.cell[ui] / size};
+        if (detail) {
+            if (may && !f.fountain && (sc.entries[ui] & (1u << 5))) r.falls = true;
+            if (sure) {
+                r.fedCells.push_back(p);
+                r.fedLevels.push_back(sc.level[ui]);
+            }
         }
-        if (!a.facts.target) continue;
+        if (!f.target) continue;
         if (sure) {
             ++r.filled;
-            r.filledTargets.push_back(a.cell);
-            r.filledLevels.push_back(a.level);
+            if (detail) {
+                r.filledTargets.push_back(p);
+                r.filledLevels.push_back(sc.level[ui]);
+            }
         } else if (may && !r.ambiguous) {
             r.ambiguous = true;
-            r.why = "target at (" + std::to_string(a.cell.col) + "," + std::to_string(a.cell.row) + ") level " +
-                    std::to_string(a.level) + " fills or not by which water comes first";
+            if (detail) r.why = "target at " + where(size, sc.cell[ui], sc.level[ui]) + " fills or not by which water comes first";
         }
     }
     return r;

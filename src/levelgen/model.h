@@ -3,6 +3,8 @@
 // targets fill and whether the level completes. The generator trusts this
 // only where the game's outcome cannot depend on timing; everything else is
 // reported as ambiguous and never shipped.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,20 @@ struct WaterResult {
 };
 
 WaterResult simulate(const Board& board);
+
+// The same on a board already turned into facts, for callers that simulate
+// many boards of the same pieces: piece(cell, level) for level < height[cell],
+// cells numbered as Board::cells. With `detail` false only ambiguous,
+// requiredFuentes and filled are filled in (no lists, no reasons).
+struct FlatBoard {
+    static constexpr int kCells = 49;
+    int size = 5;
+    std::array<std::uint8_t, kCells> height{};
+    std::array<const PieceFacts*, kCells * Board::kMaxStack> pieces{};
+    const PieceFacts*& piece(int cell, int level) { return pieces[static_cast<std::size_t>(cell * Board::kMaxStack + level)]; }
+    const PieceFacts* piece(int cell, int level) const { return pieces[static_cast<std::size_t>(cell * Board::kMaxStack + level)]; }
+};
+WaterResult simulate(const FlatBoard& board, bool detail = true);
 
 // Every move a player can make on `board`: lift the top piece of a stack when
 // it is movable, drop it on another cell (empty, or on a top that takes drops),
