@@ -1,6 +1,7 @@
 #include "play/move_history.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/preferences.h"
 #include "engine/ui/button.h"
+#include "levelgen/solver.h"
 #include "play/level_catalogue.h"
 #include "play/level_labels.h"
 #include "play/level_stars.h"
+#include "play/live_board.h"
 #include "play/panel_credits.h"
 
 namespace fontanal {
@@ -46,6 +49,14 @@ void MoveHistory::start() {
   steps_.clear();
   scored_ = false;
   par = LevelCatalogue::load(engine().storage()).par(shared::ControladorJuego::nivelActual).value_or(-1);
+  // No par in the catalogue: the solver finds it from the level's board, on
+  // a worker thread, and the count shows it when it comes.
+  if (par < 0 && manager && shared::UIManagerSelScript::var_solucion == 0)
+    if (auto board = liveBoard(manager->collect(), boardSize); board && !board->cells.empty())
+      parWork_ = std::async(std::launch::async, [b = *board] {
+        const levelgen::Solution s = levelgen::solve(b, levelgen::SolveLimits{12, 3'000'000, false});
+        return s.solved && !s.ambiguousOnPath ? s.par : -1;
+      });
   if (MoveBloque* d = drag.get()) seenLandings_ = d->landings;
   if (GameObject* c = creditBox.get()) c->setActive(false);
   showCount();
@@ -106,6 +117,10 @@ void MoveHistory::hintShown() { ++hintsUsed; }
 void MoveHistory::score() {
   using C = shared::ControladorJuego;
   scored_ = true;
+  if (parWork_.valid()) {  // grading needs the par: the end of a level may wait for it
+    par = parWork_.get();
+    showCount();
+  }
   stars = level_stars::starsFor(moves, par, hintsUsed > 0);
   std::string result = std::to_string(moves) + (moves == 1 ? " move" : " moves");
   if (par >= 0) result += ", par " + std::to_string(par);
@@ -126,8 +141,16 @@ void MoveHistory::score() {
   }
 }
 
+void MoveHistory::onDestroy() {
+  if (parWork_.valid()) parWork_.wait();
+}
+
 void MoveHistory::update() {
   using C = shared::ControladorJuego;
+  if (parWork_.valid() && parWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    par = parWork_.get();
+    showCount();
+  }
   takeLandings();
   const Input& in = engine().input();
   if ((in.key(Key::Ctrl) && in.keyDown(Key::Z)) || in.keyDown(Key::Backspace)) doUndo();

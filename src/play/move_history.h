@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <vector>
 
 #include "core/shared/move_history.h"
@@ -26,9 +28,13 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   engine::Ref<engine::GameObject> creditBox;    // in the complete box, shown when a credit was earned
   engine::Ref<MoveBloque> drag;
   engine::Ref<SaveLoadManager> manager;
+  int boardSize = 5;  // for the solver, when the catalogue holds no par for the level
 
   void start() override;
   void update() override;
+  void onDestroy() override;
+  // The par is still being worked out by the solver.
+  bool parPending() const { return parWork_.valid(); }
 
   // The Undo button: the last move taken back, if one can be now.
   void doUndo();
@@ -51,6 +57,7 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   void score();
   void showCount();
 
+  std::future<int> parWork_;
   std::vector<Step> steps_;
   std::uint64_t seenLandings_ = 0;
   bool scored_ = false;

@@ -112,4 +112,17 @@ TEST_F(CreditScene, CompletingTheTenthLevelEarnsACreditOnce) {
   EXPECT_FALSE(h->creditBox->activeSelf());
 }
 
+// A board no sequence of moves completes has no par: the count shows moves only.
+TEST_F(CreditScene, ABoardWithoutASolutionShowsMovesWithoutPar) {
+  writeLevel(3, {{"Hierba1_3Azul", -20, 0, 0, "Y"}, {"CanalRecto13", 0, 40}, {"CubFuenteG1Col2", 20, 0, 0, "Y"}});
+  open(3);
+  auto* h = e().findObjectOfType<MoveHistory>();
+  ASSERT_NE(h, nullptr);
+  for (int i = 0; i < 600 && h->parPending(); ++i) frames(1);
+  ASSERT_FALSE(h->parPending());
+  frames(1);
+  EXPECT_EQ(MoveHistory::par, -1);
+  EXPECT_EQ(textOf(h->movesLabel), "Moves 0");
+}
+
 }  // namespace

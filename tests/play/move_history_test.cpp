@@ -93,8 +93,8 @@ TEST_F(MoveRecord, UndoWalksBackSeveralMovesToTheStart) {
   }
   EXPECT_EQ(boardNow(), start);
   EXPECT_EQ(MoveHistory::moves, 3);
-  EXPECT_EQ(MoveHistory::par, -1) << "no catalogue, no par";
-  EXPECT_EQ(labels::textOf(history()->movesLabel), "Moves 3");
+  EXPECT_EQ(MoveHistory::par, 1) << "no catalogue: the solver's par";
+  EXPECT_EQ(labels::textOf(history()->movesLabel), "Moves 3 / par 1");
 }
 
 TEST_F(MoveRecord, DropBackInPlaceIsNoMoveAndRetryStartsAfresh) {
@@ -118,15 +118,16 @@ TEST_F(MoveRecord, DropBackInPlaceIsNoMoveAndRetryStartsAfresh) {
   EXPECT_FALSE(history()->canUndo());
 }
 
-TEST_F(MoveRecord, SolvedWithoutParGetsNoStars) {
+TEST_F(MoveRecord, WithoutACatalogueEntryTheSolverGivesPar) {
+  writeCatalogue({{2, 4}});
   open(1);
   dragCell(kChannelX, kChannelZ, kGapX, kGapZ, 0);
   ASSERT_GE(framesUntilComplete(e, 900), 0);
   e.frame();
-  EXPECT_EQ(MoveHistory::moves, 1);
-  EXPECT_EQ(MoveHistory::stars, 0);
-  EXPECT_EQ(labels::textOf(history()->resultLabel), "1 move");
-  EXPECT_FALSE(e.prefs().hasKey("Estrellas1"));
+  EXPECT_FALSE(history()->parPending());
+  EXPECT_EQ(MoveHistory::par, 1);
+  EXPECT_EQ(MoveHistory::stars, 3);
+  EXPECT_EQ(e.prefs().getInt("Estrellas1", 0), 3);
 }
 
 // A press on the fixed fountain shakes it with a soft sound, and the same

@@ -16,6 +16,7 @@
 #include "frontend/label_parte.h"
 #include "play/caja_complete.h"
 #include "play/caja_solution.h"
+#include "play/hint_giver.h"
 #include "play/leveltexto.h"
 #include "play/move_history.h"
 #include "play/ui_manager_script.h"
@@ -283,7 +284,12 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   bodyText(e, noMore.card, "You have no solution credits left.", -170);
   boxButton(e, noMore.card, "closeButton", "CLOSE", col::kAqua, Vec2(0, 70), &slm, "closeNoMore");
 
-  (void)hints;
+  if (hints) {
+    hints->manager = &slm;
+    hints->hintButton = control(e, canvas, "HintButton", "", kHudFace, kTopRight, Vec2(-m - 2 * step, -m), Vec2(kKey),
+                                hints, "doPista");
+    hints->hintLabel = label(e, hints->hintButton.get(), "Icono", "HINT", 24, kIcon)->gameObject();
+  }
 
   // ---- the managers' references
   cj.menubutton = menu;
