@@ -42,13 +42,18 @@ void HintGiver::doPista() {
   clear();
   auto board = liveBoard(manager->collect(), boardSize);
   if (!board) {
-    take(std::nullopt);
+    caption("NO HINT");
+    noHintFrames_ = kNoHintFrames;
     return;
   }
   asked_ = *board;
   askedLandings_ = drag ? drag->landings : 0;
   askedMoves_ = history ? history->moves : 0;
   framesWaited_ = 0;
+  // Asking is what counts against the stars, so a level finished before a
+  // slow answer arrives still knows a hint was asked for.
+  if (history) history->hintShown();
+  counted_ = true;
   const levelgen::SolveLimits limits = this->limits;
   // The copy of the board is the worker's own: nothing of the scene is touched off the main thread.
   work_ = std::async(std::launch::async, [b = asked_, limits] { return levelgen::nextMove(b, limits); });
@@ -63,6 +68,9 @@ void HintGiver::take(std::optional<levelgen::Move> move) {
     return;
   }
   if (!move) {
+    // Nothing was shown: the ask does not count.
+    if (history && counted_) history->hintWithdrawn();
+    counted_ = false;
     caption("NO HINT");
     noHintFrames_ = kNoHintFrames;
     return;
@@ -86,7 +94,6 @@ void HintGiver::take(std::optional<levelgen::Move> move) {
   // never part of a shortest solution).
   const int level = static_cast<int>(asked_.at(move->to).size());
   if (GameObject* m = engine().instantiate(destino, rootOf(asked_, move->to, level), Vec3(0))) mark_ = m;
-  if (history) history->hintShown();
 }
 
 void HintGiver::clear() {

@@ -60,6 +60,7 @@ class HintGiver : public engine::Behaviour {
   engine::Ref<engine::GameObject> glow_, mark_, piece_;
   int framesWaited_ = 0;
   int noHintFrames_ = 0;
+  bool counted_ = false;  // the pending ask was counted as a hint used
 };
 
 }  // namespace fontanal

@@ -113,6 +113,7 @@ void MoveHistory::doReiniciar() {
 }
 
 void MoveHistory::hintShown() { ++hintsUsed; }
+void MoveHistory::hintWithdrawn() { hintsUsed = std::max(0, hintsUsed - 1); }
 
 void MoveHistory::score() {
   using C = shared::ControladorJuego;

@@ -43,6 +43,7 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   bool canUndo() const;
   // A hint was shown: the run can earn at most two stars.
   void hintShown();
+  void hintWithdrawn();  // the hint asked for found no move
 
   // A move as the record keeps it: the world places of its lift and drop.
   struct Step {
