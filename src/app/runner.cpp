@@ -12,6 +12,7 @@
 #include "content/catalog.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
+#include "play/hint_giver.h"
 
 namespace fontanal::app {
 
@@ -53,6 +54,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
+  HintGiver::answerInFrame = o.headless;
   std::unique_ptr<engine::Platform> window;
   if (!o.headless) {
     std::string why;

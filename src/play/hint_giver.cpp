@@ -58,7 +58,7 @@ void HintGiver::doPista() {
   // The copy of the board is the worker's own: nothing of the scene is touched off the main thread.
   work_ = std::async(std::launch::async, [b = asked_, limits] { return levelgen::nextMove(b, limits); });
   // A quick answer shows in the frame it was asked in.
-  if (work_.wait_for(std::chrono::milliseconds(4)) == std::future_status::ready) take(work_.get());
+  if (answerInFrame || work_.wait_for(std::chrono::milliseconds(4)) == std::future_status::ready) take(work_.get());
 }
 
 void HintGiver::take(std::optional<levelgen::Move> move) {

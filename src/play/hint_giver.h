@@ -31,6 +31,9 @@ class HintGiver : public engine::Behaviour {
   engine::Template destino{"fx.PistaDestino"};  // the mark where it goes, at the landed root
   int boardSize = 5;
   levelgen::SolveLimits limits{12, 3'000'000, false};
+  // Headless runs step frames faster than real time: there the answer is
+  // awaited in the frame that asked, so a scripted run plays the same every time.
+  static inline bool answerInFrame = false;
 
   void update() override;
   void onDestroy() override;

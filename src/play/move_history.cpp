@@ -125,6 +125,7 @@ void MoveHistory::score() {
   stars = level_stars::starsFor(moves, par, hintsUsed > 0);
   std::string result = std::to_string(moves) + (moves == 1 ? " move" : " moves");
   if (par >= 0) result += ", par " + std::to_string(par);
+  if (hintsUsed > 0) result += hintsUsed == 1 ? " \u00b7 1 hint" : " \u00b7 " + std::to_string(hintsUsed) + " hints";
   labels::setText(resultLabel, result);
   labels::setText(starsLabel, level_stars::text(stars));
   // Designer scenes, and a solution board opened for a look, record nothing
