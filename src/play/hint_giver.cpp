@@ -56,9 +56,9 @@ void HintGiver::doPista() {
   counted_ = true;
   const levelgen::SolveLimits limits = this->limits;
   // The copy of the board is the worker's own: nothing of the scene is touched off the main thread.
-  work_ = std::async(std::launch::async, [b = asked_, limits] { return levelgen::nextMove(b, limits); });
+  work_.start([b = asked_, limits] { return levelgen::nextMove(b, limits); });
   // A quick answer shows in the frame it was asked in.
-  if (answerInFrame || work_.wait_for(std::chrono::milliseconds(4)) == std::future_status::ready) take(work_.get());
+  if (auto a = work_.waitFor(answerInFrame ? std::chrono::hours(1) : std::chrono::milliseconds(4))) take(*a);
 }
 
 void HintGiver::take(std::optional<levelgen::Move> move) {
@@ -109,8 +109,8 @@ void HintGiver::update() {
   using C = shared::ControladorJuego;
   if (busy()) {
     ++framesWaited_;
-    if (work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      take(work_.get());
+    if (auto a = work_.poll()) {
+      take(*a);
     } else {
       static const char* kSpin[] = {".", "..", "..."};
       caption(kSpin[(framesWaited_ / 8) % 3]);
@@ -125,12 +125,6 @@ void HintGiver::update() {
   if (engine().input().keyDown(Key::H)) doPista();
   if (GameObject* b = hintButton.get())
     if (auto* button = b->getComponent<ui::Button>()) button->interactable = canHint() || busy();
-}
-
-void HintGiver::onDestroy() {
-  // The worker holds only its own copy of the board; waiting for it here
-  // keeps it from outliving what it reports to.
-  if (work_.valid()) work_.wait();
 }
 
 }  // namespace fontanal

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/engine.h"
 #include "levelgen/board.h"
 #include "levelgen/solver.h"
+#include "play/background_answer.h"
 
 namespace fontanal {
 
@@ -36,11 +36,10 @@ class HintGiver : public engine::Behaviour {
   static inline bool answerInFrame = false;
 
   void update() override;
-  void onDestroy() override;
 
   void doPista();
   bool canHint() const;
-  bool busy() const { return work_.valid(); }
+  bool busy() const { return work_.pending(); }
   // The move on show, if any.
   const std::optional<levelgen::Move>& shown() const { return shown_; }
   // Frames the last answer took (0: within the frame it was asked in).
@@ -53,7 +52,7 @@ class HintGiver : public engine::Behaviour {
   void clear();
   void caption(const std::string& text);
 
-  std::future<std::optional<levelgen::Move>> work_;
+  BackgroundAnswer<std::optional<levelgen::Move>> work_;
   levelgen::Board asked_;
   std::uint64_t askedLandings_ = 0;
   int askedMoves_ = 0;

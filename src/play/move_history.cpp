@@ -32,6 +32,9 @@ namespace {
 // levels 8).
 constexpr float kSamePlace = 1.0f;
 
+// Enough for every shipped level; a board beyond it plays without par.
+constexpr levelgen::SolveLimits kParLimits{12, 500'000, false};
+
 bool samePlace(const Vec3& a, const Vec3& b) { return glm::length(a - b) < kSamePlace; }
 
 GameObject* pieceAt(Engine& e, const Vec3& p) {
@@ -50,11 +53,13 @@ void MoveHistory::start() {
   scored_ = false;
   par = LevelCatalogue::load(engine().storage()).par(shared::ControladorJuego::nivelActual).value_or(-1);
   // No par in the catalogue: the solver finds it from the level's board, on
-  // a worker thread, and the count shows it when it comes.
-  if (par < 0 && manager && shared::UIManagerSelScript::var_solucion == 0)
+  // a worker thread, and the count shows it when it comes. One such worker
+  // at a time: levels opened in quick succession (tools, tests) do not pile
+  // them up, and a level that finds one still busy plays without par.
+  if (par < 0 && manager && shared::UIManagerSelScript::var_solucion == 0 && BackgroundAnswer<int>::active() == 0)
     if (auto board = liveBoard(manager->collect(), boardSize); board && !board->cells.empty())
-      parWork_ = std::async(std::launch::async, [b = *board] {
-        const levelgen::Solution s = levelgen::solve(b, levelgen::SolveLimits{12, 3'000'000, false});
+      parWork_.start([b = *board] {
+        const levelgen::Solution s = levelgen::solve(b, kParLimits);
         return s.solved && !s.ambiguousOnPath ? s.par : -1;
       });
   if (MoveBloque* d = drag.get()) seenLandings_ = d->landings;
@@ -118,10 +123,6 @@ void MoveHistory::hintWithdrawn() { hintsUsed = std::max(0, hintsUsed - 1); }
 void MoveHistory::score() {
   using C = shared::ControladorJuego;
   scored_ = true;
-  if (parWork_.valid()) {  // grading needs the par: the end of a level may wait for it
-    par = parWork_.get();
-    showCount();
-  }
   stars = level_stars::starsFor(moves, par, hintsUsed > 0);
   std::string result = std::to_string(moves) + (moves == 1 ? " move" : " moves");
   if (par >= 0) result += ", par " + std::to_string(par);
@@ -143,20 +144,18 @@ void MoveHistory::score() {
   }
 }
 
-void MoveHistory::onDestroy() {
-  if (parWork_.valid()) parWork_.wait();
-}
-
 void MoveHistory::update() {
   using C = shared::ControladorJuego;
-  if (parWork_.valid() && parWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    par = parWork_.get();
+  if (auto p = parWork_.poll()) {
+    par = *p;
     showCount();
   }
   takeLandings();
   const Input& in = engine().input();
   if ((in.key(Key::Ctrl) && in.keyDown(Key::Z)) || in.keyDown(Key::Backspace)) doUndo();
-  if (C::misionComplete && !scored_ && C::primeraVez) score();
+  // Grading needs the par: a level finished while it is still being worked
+  // out is graded when it comes.
+  if (C::misionComplete && !scored_ && C::primeraVez && !parPending()) score();
   if (!C::misionComplete && scored_) scored_ = false;
   if (GameObject* b = undoButton.get())
     if (auto* button = b->getComponent<ui::Button>()) button->interactable = canUndo();

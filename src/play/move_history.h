@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <vector>
 
 #include "core/shared/move_history.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "play/background_answer.h"
 
 namespace fontanal {
 
@@ -32,9 +32,8 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
 
   void start() override;
   void update() override;
-  void onDestroy() override;
   // The par is still being worked out by the solver.
-  bool parPending() const { return parWork_.valid(); }
+  bool parPending() const { return parWork_.pending(); }
 
   // The Undo button: the last move taken back, if one can be now.
   void doUndo();
@@ -58,7 +57,7 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   void score();
   void showCount();
 
-  std::future<int> parWork_;
+  BackgroundAnswer<int> parWork_;
   std::vector<Step> steps_;
   std::uint64_t seenLandings_ = 0;
   bool scored_ = false;

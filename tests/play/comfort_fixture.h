@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/ui/ui_system.h"
+#include "play/background_answer.h"
 #include "play/move_history.h"
 
 namespace fontanal::testing {
@@ -31,6 +34,9 @@ namespace fontanal::testing {
 class ComfortScene : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A par search left running by an earlier scene would keep this one's
+    // from starting (one at a time).
+    while (BackgroundAnswer<int>::active() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     resetSharedValues();
     dir_ = std::filesystem::temp_directory_path() / ("fontanal_comfort_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_ / "extra");

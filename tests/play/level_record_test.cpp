@@ -2,10 +2,13 @@
 // the panel credits, and a credit earned by a real completion.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/preferences.h"
+#include "play/background_answer.h"
 #include "play/level_catalogue.h"
 #include "play/level_stars.h"
 #include "play/move_history.h"
@@ -115,10 +118,14 @@ TEST_F(CreditScene, CompletingTheTenthLevelEarnsACreditOnce) {
 // A board no sequence of moves completes has no par: the count shows moves only.
 TEST_F(CreditScene, ABoardWithoutASolutionShowsMovesWithoutPar) {
   writeLevel(3, {{"Hierba1_3Azul", -20, 0, 0, "Y"}, {"CanalRecto13", 0, 40}, {"CubFuenteG1Col2", 20, 0, 0, "Y"}});
+  while (BackgroundAnswer<int>::active() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   open(3);
   auto* h = e().findObjectOfType<MoveHistory>();
   ASSERT_NE(h, nullptr);
-  for (int i = 0; i < 600 && h->parPending(); ++i) frames(1);
+  for (int i = 0; i < 20000 && h->parPending(); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_FALSE(h->parPending());
   frames(1);
   EXPECT_EQ(MoveHistory::par, -1);
