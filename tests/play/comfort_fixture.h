@@ -88,6 +88,15 @@ class ComfortScene : public ::testing::Test {
     ev.key = k;
     e.inputScript().add(f, ev);
   }
+  // The solver's par arrives from its own thread, at its own pace; frames
+  // go on meanwhile, as they would for the player.
+  void waitForPar() {
+    for (int i = 0; i < 60000 && history()->parPending(); ++i) {
+      e.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    e.frame();
+  }
   MoveBloque* drag() { return e.findObjectOfType<MoveBloque>(); }
   MoveHistory* history() { return e.findObjectOfType<MoveHistory>(); }
   SaveLoadManager* slm() { return e.findObjectOfType<SaveLoadManager>(); }

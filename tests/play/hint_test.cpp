@@ -71,7 +71,7 @@ TEST_P(Hints, EachHintedDragBringsTheSolutionOneMoveNearer) {
     par = next;
   }
   for (int i = 0; i < 900 && !ControladorJuego::primeraVez; ++i) e.frame();
-  e.frame();
+  waitForPar();
   ASSERT_TRUE(ControladorJuego::misionComplete);
   EXPECT_EQ(MoveHistory::moves, hinted);
   EXPECT_EQ(MoveHistory::hintsUsed, hinted);

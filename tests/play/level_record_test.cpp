@@ -98,9 +98,14 @@ TEST_F(CreditScene, CompletingTheTenthLevelEarnsACreditOnce) {
   e().prefs().setInt("RateDone", 1);  // level 10 would ask for a rating first
   open(10);
   ASSERT_GT(framesUntilComplete(900), 0);
-  frames(2);
   auto* h = e().findObjectOfType<MoveHistory>();
   ASSERT_NE(h, nullptr);
+  // Graded once the solver's par has come from its thread.
+  for (int i = 0; i < 20000 && h->parPending(); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  frames(2);
   EXPECT_EQ(e().prefs().getInt("NumSoluciones", 6), 3);
   EXPECT_EQ(textOf(slm()->textNumS), "3");
   EXPECT_TRUE(h->creditBox->activeSelf());

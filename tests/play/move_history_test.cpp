@@ -87,6 +87,7 @@ TEST_F(MoveRecord, UndoWalksBackSeveralMovesToTheStart) {
   dragCell(0, -20, 0, 0);
   dragCell(0, 0, -20, 0);
   ASSERT_EQ(MoveHistory::moves, 3);
+  waitForPar();
   for (int i = 0; i < 3; ++i) {
     history()->doUndo();
     waitGlide();
@@ -123,7 +124,7 @@ TEST_F(MoveRecord, WithoutACatalogueEntryTheSolverGivesPar) {
   open(1);
   dragCell(kChannelX, kChannelZ, kGapX, kGapZ, 0);
   ASSERT_GE(framesUntilComplete(e, 900), 0);
-  e.frame();
+  waitForPar();
   EXPECT_FALSE(history()->parPending());
   EXPECT_EQ(MoveHistory::par, 1);
   EXPECT_EQ(MoveHistory::stars, 3);
