@@ -1,5 +1,6 @@
 #include "content/play/movable_marks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/procedural/mesh_builder.h"
@@ -59,20 +60,16 @@ bool movable(const GameObject& piece) {
 }  // namespace
 
 void MovableMarks::update() {
-  const auto all = engine().findObjectsWithTag("Pieza");
-  // Boards change only when built. A new board is looked at once it has
-  // stood for a frame: its pieces learn whether they are fixed at their
-  // first step, after they are made.
-  std::uint64_t key = all.size();
-  for (GameObject* g : all) key = key * 1000003u + reinterpret_cast<std::uintptr_t>(g);
-  if (key != seenPieces_) {
-    seenPieces_ = key;
-    stableFrames_ = 0;
-    return;
-  }
-  if (++stableFrames_ != 2) return;
-  for (GameObject* g : all) {
-    if (g->destroyRequested() || g->transform()->find(kGrips) || !movable(*g)) continue;
+  // Forget pieces that have gone, so a new one is never taken for an old one.
+  std::erase_if(seen_, [](const auto& e) { return !e.first || e.first->destroyRequested(); });
+  for (GameObject* g : engine().findObjectsWithTag("Pieza")) {
+    if (g->destroyRequested()) continue;
+    auto it = std::find_if(seen_.begin(), seen_.end(), [g](const auto& e) { return e.first.get() == g; });
+    if (it == seen_.end()) {
+      seen_.emplace_back(g, 0);
+      continue;
+    }
+    if (++it->second != 2 || g->transform()->find(kGrips) || !movable(*g)) continue;
     GameObject* grips = engine().createObject(kGrips, g->transform());
     grips->setLayer(layers::kIgnoreRaycast);
     // Just over the top face of the body (root scale 10, body half height).
