@@ -20,6 +20,8 @@ std::string usage() {
   return R"(usage: fontanal [options]
        fontanal level dump FILE          print a level file as JSON
        fontanal level encode IN.json OUT write JSON back as a level file
+       fontanal solve FILE [--max-depth N] [--max-nodes N] [--json]
+                                         par and a shortest move list of a level file
 options:
   --headless            no window, no sound device; fixed 1/60 s frames
   --scene NAME          open this scene instead of the cover
