@@ -88,10 +88,17 @@ TEST_F(MoveRecord, UndoWalksBackSeveralMovesToTheStart) {
   dragCell(0, 0, -20, 0);
   ASSERT_EQ(MoveHistory::moves, 3);
   waitForPar();
+  auto* undo = history()->undoButton->getComponent<ui::Button>();
   for (int i = 0; i < 3; ++i) {
-    history()->doUndo();
+    ASSERT_TRUE(undo->click()) << "Undo " << i;
+    const std::size_t left = history()->steps().size();
+    EXPECT_EQ(left, 2u - static_cast<std::size_t>(i));
+    undo->click();  // a second press while the piece glides back does nothing
+    EXPECT_EQ(history()->steps().size(), left);
     waitGlide();
+    e.frame();
   }
+  EXPECT_FALSE(undo->interactable);
   EXPECT_EQ(boardNow(), start);
   EXPECT_EQ(MoveHistory::moves, 3);
   EXPECT_EQ(MoveHistory::par, 1) << "no catalogue: the solver's par";
