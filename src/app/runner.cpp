@@ -14,6 +14,7 @@
 #include "core/shared/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
+#include "play/hint_giver.h"
 
 namespace fontanal::app {
 
@@ -60,6 +61,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
+  HintGiver::answerInFrame = o.headless;
   std::unique_ptr<engine::Platform> window;
   if (!o.headless) {
     std::string why;

@@ -7,6 +7,7 @@
 
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/move_history.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/backend_sdl/png_writer.h"
@@ -104,6 +105,13 @@ void addLevelValues(engine::Engine& e, nlohmann::json& j) {
   // Which board was on the table: the level's or its solution's.
   j["solution"] = shared::UIManagerSelScript::var_solucion != 0;
   j["pieces"] = e.findObjectsWithTag("Pieza").size();
+  // The player's record: par and stars are null when not known (no par for
+  // the level, or not complete yet).
+  using H = shared::MoveHistory;
+  j["moves"] = H::moves;
+  j["par"] = H::par >= 0 ? nlohmann::json(H::par) : nlohmann::json(nullptr);
+  j["stars"] = H::stars > 0 ? nlohmann::json(H::stars) : nlohmann::json(nullptr);
+  j["hintsUsed"] = H::hintsUsed;
 }
 
 }  // namespace fontanal::app

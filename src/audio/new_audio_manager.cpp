@@ -35,4 +35,10 @@ void NewAudioManager::StopSound() {
   if (auto* s = sfx.get()) s->stop();
 }
 
+void NewAudioManager::PlayRefuse() {
+  auto* s = sfx.get();
+  if (!s || !refusesound) return;
+  s->playOneShot(refusesound, 0.6f);
+}
+
 }  // namespace fontanal

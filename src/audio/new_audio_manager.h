@@ -14,6 +14,7 @@ class NewAudioManager : public engine::Behaviour {
   static NewAudioManager* nam();
 
   engine::audio::ClipPtr movesound;
+  engine::audio::ClipPtr refusesound;  // a press on a piece that stays put
   engine::Ref<engine::audio::AudioSource> sfx;  // null: one on this object, made at start
 
   void start() override;
@@ -23,6 +24,8 @@ class NewAudioManager : public engine::Behaviour {
   void StopSound();
   // The sound switch: on unless "Soundlevel" holds 0.
   bool sonidoActivo() const;
+  // Over whatever plays, at a low volume.
+  void PlayRefuse();
 
   static void resetStatics() { nam_.reset(); }
 

@@ -1,11 +1,13 @@
 #include "board/move_bloque.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/new_audio_manager.h"
 #include "board/carry_probe.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace fontanal {
 
@@ -24,6 +26,21 @@ constexpr float kHeightLimit = 53.0f;
 constexpr float kMaxTargetXZ = 80.0f;
 constexpr float kMaxHitZ = 100.0f;
 constexpr float kHalfCell = 10.0f;
+// The shake of a piece that stays put: short, small, side to side.
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeAmplitude = 0.8f;
+constexpr float kShakeHz = 14.0f;
+
+// The piece an object belongs to: its nearest ancestor (or itself) tagged "Pieza".
+GameObject* pieceOf(GameObject* o) {
+  for (Transform* t = o ? o->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject()->compareTag("Pieza")) return t->gameObject();
+  return nullptr;
+}
+
+void setDrawOffset(GameObject* root, const Vec3& off) {
+  for (MeshRenderer* r : root->getComponentsInChildren<MeshRenderer>(true)) r->drawOffset = off;
+}
 
 void place(const Ref<GameObject>& g, const Vec3& p) {
   if (GameObject* o = g.get()) o->transform()->setPosition(p);
@@ -53,6 +70,7 @@ void MoveBloque::awake() {
 
 void MoveBloque::onDestroy() {
   if (ownsFlag_) MoviendoBloque = false;
+  pulsacionRechazada = false;
 }
 
 float MoveBloque::maxGlideFactor() const {
@@ -121,6 +139,10 @@ void MoveBloque::cancel() {
 }
 
 void MoveBloque::update() {
+  shakeStep();
+  // Cleared the frame after the release, so the release itself is not taken
+  // for the end of a swipe either.
+  if (pulsacionRechazada && !engine().input().rawHeld() && !engine().input().rawReleased()) pulsacionRechazada = false;
   if (handleLost()) cancel();
   if (!shared::ControladorJuego::piezasMovibles) return;
   if (fijarPieza) {
@@ -149,13 +171,20 @@ void MoveBloque::grab() {
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
   auto hit = engine().raycast(r.origin, r.direction);
-  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
+  if (!hit) return;
+  if (hit->gameObject()->layer() != layers::kBloque) {
+    refuse(pieceOf(hit->gameObject()));  // a fixed piece, or nothing of a piece at all
+    return;
+  }
   GameObject* handle = hit->gameObject();
   Transform* rootT = handle->transform()->parent();
   if (!rootT) return;
   const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
   place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) return;  // something stands on it
+  if (engine().checkSphere(probe, sphereRadius, mascara)) {  // something stands on it
+    refuse(rootT->gameObject());
+    return;
+  }
 
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
@@ -168,7 +197,70 @@ void MoveBloque::grab() {
   faseA = true;
   isMouseDragging = true;
   soundPlayed_ = false;
+  sentBack_ = false;
+  liftedFrom_ = rootT->position();
   setWaterDetection(rootT->gameObject(), false);
+}
+
+void MoveBloque::refuse(GameObject* root) {
+  if (!root) return;
+  pulsacionRechazada = true;
+  ++refusals;
+  lastRefused = root;
+  if (GameObject* old = shaking_.get(); old && old != root && !old->destroyRequested()) setDrawOffset(old, Vec3(0));
+  shaking_ = root;
+  shakeLeft_ = kShakeSeconds;
+  if (NewAudioManager* nam = NewAudioManager::nam()) nam->PlayRefuse();
+}
+
+void MoveBloque::shakeStep() {
+  GameObject* root = shaking_.get();
+  if (!root || root->destroyRequested()) {
+    shaking_.reset();
+    return;
+  }
+  shakeLeft_ -= engine().time().deltaTime;
+  if (shakeLeft_ <= 0) {
+    setDrawOffset(root, Vec3(0));
+    shaking_.reset();
+    return;
+  }
+  // Sideways as the camera sees it, fading out.
+  Vec3 side(1, 0, 0);
+  if (Camera* cam = camera()) side = cam->transform()->right();
+  const float t = kShakeSeconds - shakeLeft_;
+  const float a = kShakeAmplitude * (shakeLeft_ / kShakeSeconds) * std::sin(6.2831853f * kShakeHz * t);
+  setDrawOffset(root, side * a);
+}
+
+bool MoveBloque::sendBack(GameObject* root, const Vec3& point) {
+  if (!root || isMouseDragging || fijarPieza || MoviendoBloque || !shared::ControladorJuego::piezasMovibles)
+    return false;
+  GameObject* handle = nullptr;
+  for (Transform* c : root->transform()->children())
+    if (c->gameObject()->layer() == layers::kBloque) {
+      handle = c->gameObject();
+      break;
+    }
+  if (!handle) return false;
+  getTarget = handle;
+  liftedFrom_ = root->transform()->position();
+  sentBack_ = true;
+  soundPlayed_ = false;
+  setWaterDetection(root, false);
+  // Lifted above its place, as a carry would, so the glide down gives the
+  // water the frames it needs to notice the piece has gone and come back.
+  root->transform()->setPosition(liftedFrom_ + Vec3(0, kLift, 0));
+  if (GameObject* p = planoGuia.get()) {
+    p->transform()->setPosition(point - Vec3(0, kDropAbove, 0));
+    p->setActive(true);
+  }
+  puntoFinal = point;
+  inicioFijacion = true;
+  fijarPieza = true;
+  MoviendoBloque = true;
+  ownsFlag_ = true;
+  return true;
 }
 
 void MoveBloque::release() {
@@ -313,6 +405,9 @@ void MoveBloque::settle() {
     ownsFlag_ = false;
     if (GameObject* p = planoGuia.get()) p->setActive(false);
     inicioFijacion = true;
+    ++landings;
+    lastLanding = Landing{root, liftedFrom_, puntoFinal, sentBack_};
+    sentBack_ = false;
   }
 }
 

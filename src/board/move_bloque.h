@@ -60,6 +60,26 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   engine::Vec3 puntoFinal{0};
   float diferenciaInicial = 0;
 
+  // ---- what the drags did, for the play layer (moves, undo, hints)
+  // One record per snap: where the piece was lifted from and where it came to
+  // rest (equal when it went back to its own place).
+  struct Landing {
+    engine::Ref<engine::GameObject> piece;
+    engine::Vec3 from{0}, to{0};
+    bool sentBack = false;  // the glide was started by sendBack(), not by the player
+  };
+  std::uint64_t landings = 0;  // snaps so far
+  Landing lastLanding;
+  std::uint64_t refusals = 0;  // presses on a piece that cannot be lifted
+  engine::Ref<engine::GameObject> lastRefused;
+
+  // Takes a resting piece back to `point` as a drop would: its water off, a
+  // glide down from above its place, water on just before the snap. False
+  // while another piece is carried or gliding, or when pieces are locked.
+  bool sendBack(engine::GameObject* root, const engine::Vec3& point);
+  // The root of the piece being carried or gliding (null when idle).
+  engine::GameObject* moving() const { return isMouseDragging || fijarPieza ? pieza() : nullptr; }
+
   MoveBloque();
   void awake() override;
   void update() override;
@@ -97,7 +117,15 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
 
   engine::Vec3 grabOffset_{0};  // piece root minus the finger's point at its height, at the grab
   engine::Vec3 lastSpot_{0};  // the carry's last spot without the obstacle lift
+
+  void refuse(engine::GameObject* root);
+  void shakeStep();
+
   bool soundPlayed_ = false;  // the drop sound of this landing has started
+  engine::Vec3 liftedFrom_{0};
+  bool sentBack_ = false;
+  engine::Ref<engine::GameObject> shaking_;
+  float shakeLeft_ = 0;
   bool ownsFlag_ = false;     // MoviendoBloque was set by this controller
 };
 

@@ -35,7 +35,7 @@ int SwipeHandler2::swipeTerminado() const {
 }
 
 void SwipeHandler2::update() {
-  if (MoveBloque::MoviendoBloque) return;
+  if (MoveBloque::MoviendoBloque || MoveBloque::pulsacionRechazada) return;
   Engine& e = engine();
   const Input& in = e.input();
   const float dt = e.time().deltaTime;

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "frontend/grupo_lev0_1.h"
 #include "frontend/label_parte.h"
+#include "frontend/level_tile_stars.h"
 #include "frontend/select_level1.h"
 #include "frontend/swipe_handler1.h"
 #include "frontend/ui_manager_opt_script.h"
@@ -248,7 +249,8 @@ void buildSelLevel0(Engine& en) {
 
 // A level tile: its face shows locked; the frame over it shows open; the
 // number, the completed star and the lock sit on top.
-void addLevelTile(Engine& en, GameObject* panel, int n, UIManagerSelScript* mgr, SelectLevel1* marks) {
+void addLevelTile(Engine& en, GameObject* panel, int n, UIManagerSelScript* mgr, SelectLevel1* marks,
+                  LevelTileStars* stars) {
   GameObject* holder = makeNode(en, panel, "Nivel" + std::to_string(n), Vec2(0.5f), Vec2(0), Vec2(190, 160));
   addImage(makeFill(en, holder, "Sombra", Vec2(2, -7), Vec2(-2, 7)), col::kShadow, 30)->raycastTarget = false;
   GameObject* face = makeFill(en, holder, "Cara");
@@ -272,7 +274,13 @@ void addLevelTile(Engine& en, GameObject* panel, int n, UIManagerSelScript* mgr,
   addImage(makeFill(en, shackle, "Hueco", Vec2(6), Vec2(6)), col::kLocked, 8)->raycastTarget = false;
   addImage(makeNode(en, lock, "Cuerpo", Vec2(0.5f, 0), Vec2(0, 14), Vec2(40, 28)), dark, 6)->raycastTarget = false;
 
+  // The best stars, along the tile's foot (completed levels only, so never
+  // beside the lock).
+  GameObject* best = makeNode(en, face, "Estrellas", Vec2(0.5f, 0), Vec2(0, 24), Vec2(150, 36));
+  ui::Text* bestText = makeLabel(en, best, "", 30, col::kGold, true);
+
   const auto i = static_cast<std::size_t>(n - 1);
+  stars->estrellas[i] = bestText;
   marks->cuadroActivo[i] = frame;
   marks->checkOk[i] = star;
   marks->candados[i] = lock;
@@ -299,6 +307,7 @@ void buildSelLevel1(Engine& en) {
   GameObject* root = en.createObject("UIManager");
   auto* mgr = root->addComponent<UIManagerSelScript>();
   auto* marks = root->addComponent<SelectLevel1>();
+  auto* tileStars = root->addComponent<LevelTileStars>();
   auto* swipe = root->addComponent<SwipeHandler1>();
   auto* titles = root->addComponent<labelParte>();
   GameObject* canvas = makeCanvas(en, "Canvas");
@@ -322,7 +331,7 @@ void buildSelLevel1(Engine& en) {
     GameObject* p = makeNode(en, strip, "Panel" + std::to_string(k), Vec2(0.5f),
                              Vec2(static_cast<float>(k - 1) * kSpacing, 0), Vec2(0));
     panels[static_cast<std::size_t>(k - 1)] = p;
-    for (int n = 10 * (k - 1) + 1; n <= 10 * k; ++n) addLevelTile(en, p, n, mgr, marks);
+    for (int n = 10 * (k - 1) + 1; n <= 10 * k; ++n) addLevelTile(en, p, n, mgr, marks, tileStars);
     auto* g = p->addComponent<MenuGrid>();
     g->columnsPortrait = 2;
     g->cellPortrait = Vec2(270, 150);
@@ -359,6 +368,13 @@ void buildSelLevel1(Engine& en) {
   GameObject* caption = makeNode(en, canvas, "ProgresoEtiqueta", kBottomLeft, Vec2(110, 124), Vec2(180, 22));
   makeLabel(en, caption, "LEVELS DONE", 16, Vec4(1, 1, 1, 0.6f), false, false, ui::TextAlign::MiddleLeft);
   marks->etiqueta1 = caption;
+
+  // The note a locked tile gives: over the lower edge of the strip.
+  GameObject* note = makeNode(en, canvas, "AvisoBloqueado", Vec2(0.5f, 0), Vec2(0, 160), Vec2(620, 64));
+  addImage(note, Vec4(0.09f, 0.27f, 0.47f, 0.94f), 30)->raycastTarget = false;
+  mgr->textoAviso = makeLabel(en, note, "", 28, col::kWhite, false);
+  mgr->avisoBloqueado = note;
+  note->setActive(false);
 
   makeHiddenButton(en, canvas, "Test", kTopRight, Vec2(-48, -48), mgr, "botonTestDown");
   makeHiddenButton(en, canvas, "Test1", kBottomRight, Vec2(-48, 40), mgr, "botonTest1Down");

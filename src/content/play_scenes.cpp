@@ -9,6 +9,8 @@
 #include "board/help_rotate.h"
 #include "content/play/completion_sparkles.h"
 #include "content/play/hint_placement.h"
+#include "content/play/hint_pulse.h"
+#include "content/play/movable_marks.h"
 #include "content/play/play_hud.h"
 #include "content/procedural/mesh_builder.h"
 #include "content/procedural/texture_builder.h"
@@ -26,6 +28,9 @@
 #include "frontend/ui_manager_opt_script.h"
 #include "pieces/config_suelo.h"
 #include "play/level_complete.h"
+#include "board/move_bloque.h"
+#include "play/hint_giver.h"
+#include "play/move_history.h"
 #include "play/ui_manager_script.h"
 
 namespace fontanal::content {
@@ -98,6 +103,72 @@ void registerCompletado(Engine& e) {
     }
     return root;
   });
+}
+
+// The hint's glow round the piece to lift (a piece's root, world scale 10),
+// and its mark where the piece goes: a frame on the landing place and an
+// arrow over it, both breathing.
+constexpr const char* kPistaBrillo = "fx.PistaBrillo";
+constexpr const char* kPistaDestino = "fx.PistaDestino";
+
+void registerHintLooks(Engine& e) {
+  const Vec4 amber(1.0f, 0.8f, 0.2f, 0.5f);
+  auto glowing = [amber](const std::string& name) {
+    auto m = std::make_shared<Material>(name, amber);
+    m->unlit = true;
+    m->transparent = true;
+    m->doubleSided = true;
+    return m;
+  };
+  if (!e.hasTemplate(kPistaBrillo))
+    e.registerTemplate(kPistaBrillo, [glowing](Engine& en) {
+      GameObject* root = en.createObject(kPistaBrillo);
+      root->setLayer(layers::kIgnoreRaycast);
+      auto mat = glowing("pista.brillo");
+      root->addComponent<MeshRenderer>(MeshBuilder::roundedBox(Vec3(2.16f, 0.96f, 2.16f), 0.1f, 2, false), mat)->castShadows =
+          false;
+      root->addComponent<HintPulse>()->material = mat;
+      return root;
+    });
+  if (!e.hasTemplate(kPistaDestino))
+    e.registerTemplate(kPistaDestino, [glowing](Engine& en) {
+      GameObject* root = en.createObject(kPistaDestino);
+      root->setLayer(layers::kIgnoreRaycast);
+      root->transform()->setLocalScale(Vec3(geometry::kPieceScale));
+      auto mat = glowing("pista.destino");
+      // A frame on the landing place: four bars round the cell's edge.
+      MeshBuilder b("pista.marco");
+      const Vec3 up(0, 1, 0);
+      auto rect = [&](float x0, float z0, float x1, float z1) {
+        b.quad(b.vertex(Vec3(x0, 0, z0), up), b.vertex(Vec3(x1, 0, z0), up), b.vertex(Vec3(x1, 0, z1), up),
+               b.vertex(Vec3(x0, 0, z1), up), up);
+      };
+      constexpr float o = 0.98f, w = 0.2f;
+      rect(-o, -o, o, -o + w);
+      rect(-o, o - w, o, o);
+      rect(-o, -o + w, -o + w, o - w);
+      rect(o - w, -o + w, o, o - w);
+      GameObject* frame = en.createObject("marco", root->transform());
+      frame->setLayer(layers::kIgnoreRaycast);
+      frame->transform()->setLocalPosition(Vec3(0, -0.34f, 0));
+      frame->addComponent<MeshRenderer>(b.build(), mat)->castShadows = false;
+      // The arrow: two crossed upright triangles pointing down, seen from any side.
+      MeshBuilder a("pista.flecha");
+      for (int i = 0; i < 2; ++i) {
+        const Vec3 n = i == 0 ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+        const Vec3 side = i == 0 ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        a.triangle(a.vertex(side * -0.45f + Vec3(0, 0.5f, 0), n), a.vertex(side * 0.45f + Vec3(0, 0.5f, 0), n),
+                   a.vertex(Vec3(0, -0.3f, 0), n), n);
+      }
+      auto arrowMat = std::make_shared<Material>("pista.flecha", Vec4(1.0f, 0.72f, 0.1f, 1));
+      arrowMat->unlit = true;
+      arrowMat->doubleSided = true;
+      GameObject* arrow = en.createObject("flecha", root->transform());
+      arrow->setLayer(layers::kIgnoreRaycast);
+      arrow->addComponent<MeshRenderer>(a.build(), arrowMat)->castShadows = false;
+      root->addComponent<HintPulse>()->material = mat;
+      return root;
+    });
 }
 
 // How each play scene differs: board size and the look of its cells.
@@ -180,8 +251,17 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
 
   auto* nam = en.createObject("NewAudioManager")->addComponent<NewAudioManager>();
   nam->movesound = sounds::drop();
+  nam->refusesound = sounds::refuse();
 
-  buildPlayHud(en, *cj, *slm, *ui);
+  en.createObject("MovableMarks")->addComponent<MovableMarks>();
+  auto* history = en.createObject("MoveHistory")->addComponent<MoveHistory>();
+  history->drag = rig.drag;
+  history->boardSize = cells;
+  auto* hints = en.createObject("HintGiver")->addComponent<HintGiver>();
+  hints->drag = rig.drag;
+  hints->history = history;
+  hints->boardSize = cells;
+  buildPlayHud(en, *cj, *slm, *ui, history, hints);
   if (GameObject* hint = cj->helpRotate.get())
     if (auto* place = hint->getComponent<HintPlacement>()) {
       place->boardCentre = Vec3(mid, 0, mid);
@@ -196,6 +276,7 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
 
 void registerPlayScenes(Engine& e) {
   registerCompletado(e);
+  registerHintLooks(e);
   e.registerScene("Levely5", [](Engine& en) { buildPlayScene(en, {5, false}); });
   e.registerScene("Levely5_6x6", [](Engine& en) { buildPlayScene(en, {6, false}); });
   e.registerScene("Levely5_7x7", [](Engine& en) { buildPlayScene(en, {7, false}); });

@@ -25,6 +25,11 @@ void resetSharedValues() {
   shared::UIManagerScriptDesign::probando = false;
   shared::SwipeHandler2::girado = false;
   shared::MoveBloque::MoviendoBloque = false;
+  shared::MoveBloque::pulsacionRechazada = false;
+  shared::MoveHistory::moves = 0;
+  shared::MoveHistory::par = -1;
+  shared::MoveHistory::stars = 0;
+  shared::MoveHistory::hintsUsed = 0;
 }
 
 }  // namespace fontanal

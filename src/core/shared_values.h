@@ -1,6 +1,7 @@
 #pragma once
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
+#include "core/shared/move_history.h"
 #include "core/shared/save_load_manager.h"
 #include "core/shared/swipe_handler2.h"
 #include "core/shared/ui_manager_script.h"

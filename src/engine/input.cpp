@@ -119,7 +119,8 @@ bool parseKey(const std::string& s, Key& k) {
   static const std::pair<const char*, Key> kKeys[] = {
       {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
       {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}, {"f11", Key::F11},
-      {"tab", Key::Tab},
+      {"tab", Key::Tab},     {"backspace", Key::Backspace}, {"ctrl", Key::Ctrl}, {"z", Key::Z},
+      {"h", Key::H},
   };
   for (auto& [n, v] : kKeys)
     if (s == n) {

@@ -9,7 +9,8 @@
 namespace fontanal::engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-enum class Key { Left, Right, Up, Down, Escape, Enter, Space, F11, Tab, Count };
+// Ctrl stands for either control key.
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space, F11, Tab, Backspace, Ctrl, Z, H, Count };
 
 struct Touch {
   int fingerId = 0;
@@ -77,7 +78,7 @@ class Input {
 // Scripted input, by frame number. One event a line:
 //   <frame> down|move|up <x> <y>          pointer button 0
 //   <frame> touch_down|touch_move|touch_up <finger> <x> <y>
-//   <frame> key_down|key_up <left|right|up|down|escape|enter|space|f11|tab>
+//   <frame> key_down|key_up <left|right|up|down|escape|enter|space|f11|tab|backspace|ctrl|z|h>
 //   <frame> drag <x0> <y0> <x1> <y1> <frames>   down, a move every frame, up
 // '#' starts a comment. Frames count from 1 (the first frame run).
 class InputScript {

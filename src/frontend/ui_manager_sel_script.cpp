@@ -15,7 +15,8 @@ FONTANAL_OPERATIONS(UIManagerSelScript, FONTANAL_OP(UIManagerSelScript, Level),
                     FONTANAL_OP(UIManagerSelScript, botonTest1Down), FONTANAL_OP(UIManagerSelScript, botonDesignDown),
                     FONTANAL_OP(UIManagerSelScript, botonDesignDown2),
                     FONTANAL_OP(UIManagerSelScript, botonDesignSolucion),
-                    FONTANAL_OP(UIManagerSelScript, botonRestartDown), FONTANAL_OP(UIManagerSelScript, botonOpenDown))
+                    FONTANAL_OP(UIManagerSelScript, botonRestartDown), FONTANAL_OP(UIManagerSelScript, botonOpenDown),
+                    FONTANAL_OP(UIManagerSelScript, ocultarAviso))
 
 int UIManagerSelScript::panelDe(int numlevel) {
   if (numlevel <= 10) return 1;
@@ -54,7 +55,16 @@ void UIManagerSelScript::Level(int numlevel) {
   if (shared::UIManagerSelScript0::var_design == 1) accesoPermitido = true;
   levelMax = engine().prefs().getInt(claveProgreso(parte), progresoPorDefecto(parte));
   if (levelMax + 1 >= level) accesoPermitido = true;
-  if (!accesoPermitido) return;
+  if (!accesoPermitido) {
+    // Levels open in order: the one before this one opens it.
+    if (auto* t = textoAviso.get()) t->text = "Complete level " + std::to_string(numlevel - 1) + " to open level " + std::to_string(numlevel);
+    if (auto* a = avisoBloqueado.get()) {
+      a->setActive(true);
+      avisoHasta_ = engine().time().time + 2.5;
+      invoke("ocultarAviso", 2.5f);
+    }
+    return;
+  }
 
   playMenuSound(click);
   shared::ControladorJuego::nivelActual = level;
@@ -93,6 +103,12 @@ void UIManagerSelScript::botonTestDown() {
 void UIManagerSelScript::botonDesignDown() { var_design = 1; }
 void UIManagerSelScript::botonDesignDown2() { var_design = 2; }
 void UIManagerSelScript::botonDesignSolucion() { var_solucion = 1; }
+
+void UIManagerSelScript::ocultarAviso() {
+  // A later press may have shown it again meanwhile; it then stays its own 2.5 s.
+  if (engine().time().time + 1e-3 < avisoHasta_) return;
+  if (auto* a = avisoBloqueado.get()) a->setActive(false);
+}
 
 void UIManagerSelScript::botonRestartDown() {
   const int parte = shared::UIManagerSelScript0::parte;

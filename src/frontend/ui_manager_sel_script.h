@@ -4,6 +4,7 @@
 #include "core/shared/ui_manager_sel_script.h"
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/ui/text.h"
 
 namespace fontanal {
 
@@ -20,6 +21,10 @@ class UIManagerSelScript : public engine::Behaviour, public shared::UIManagerSel
   std::string click = "Click";
   engine::Ref<engine::GameObject> test1;  // the test panel
   engine::Ref<engine::GameObject> botonDesign2, botonSolucion;
+  // Shown for a while over the strip when a locked level is pressed: which
+  // level opens it.
+  engine::Ref<engine::GameObject> avisoBloqueado;
+  engine::Ref<engine::ui::Text> textoAviso;
   int numlevel1 = 0;
   int level = 0;
   int levelMax = 0;
@@ -46,6 +51,10 @@ class UIManagerSelScript : public engine::Behaviour, public shared::UIManagerSel
   void botonDesignSolucion();
   void botonRestartDown();
   void botonOpenDown();
+  void ocultarAviso();
+
+ private:
+  double avisoHasta_ = 0;  // game time until which the locked-level note stays
 };
 
 }  // namespace fontanal

@@ -17,7 +17,9 @@
 #include "frontend/label_parte.h"
 #include "play/caja_complete.h"
 #include "play/caja_solution.h"
+#include "play/hint_giver.h"
 #include "play/leveltexto.h"
+#include "play/move_history.h"
 #include "play/ui_manager_script.h"
 
 namespace fontanal::content {
@@ -111,7 +113,8 @@ ui::Text* bodyText(Engine& e, GameObject* card, const std::string& text, float y
 
 }  // namespace
 
-void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManagerScript& ui) {
+void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManagerScript& ui, MoveHistory* history,
+                  HintGiver* hints) {
   GameObject* canvas = e.createObject("Canvas");
   canvas->setLayer(5);
   auto* cv = canvas->addComponent<ui::Canvas>();
@@ -216,8 +219,23 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
                         next, devSol})
     placement->controls.emplace_back(c->getComponent<ui::UiRect>());
 
+  // ---- moves against par and Undo
+  if (history) {
+    history->manager = &slm;
+    restart->getComponent<ui::Button>()->onClick.add(history, "doReiniciar");
+    history->undoButton = control(e, canvas, "UndoButton", "UNDO", kHudFace, kTopLeft, Vec2(m + 2 * step, -m),
+                                  Vec2(kKey), history, "doUndo", 24);
+    // Under sound and music on a wide screen, clear of the board; over the
+    // solution button on a phone, where the title's row is taken by the
+    // rotation hint.
+    const Vec2 countLandscape(-20, -m - kKey / 2 - 16), countPortrait(0, m + 12 + 44 + 50 + 24);
+    GameObject* count = makeNode(e, canvas, "Jugadas", kTopRight, countLandscape, Vec2(300, 48));
+    addImage(count, Vec4(1, 1, 1, 0.85f), 24)->raycastTarget = false;
+    history->movesLabel = label(e, count, "Texto", "Moves 0", 28, col::kInk)->gameObject();
+    layout->items.push_back({count->getComponent<ui::UiRect>(), countLandscape, countPortrait, kTopRight, kBottom});
+  }
   // ---- level complete
-  Box complete = box(e, canvas, "cajaComplete", Vec2(560, 420), "WELL DONE!", col::kGreen);
+  Box complete = box(e, canvas, "cajaComplete", Vec2(560, history ? 560 : 420), "WELL DONE!", col::kGreen);
   auto* cc = complete.root->addComponent<CajaComplete>();
   {
     GameObject* lv = makeNode(e, complete.card, "labelLevel1", kTop, Vec2(0, -150), Vec2(480, 80));
@@ -232,6 +250,19 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     addImage(sub, col::kAqua, 24)->raycastTarget = false;
     ui::Text* st = label(e, sub, "Texto", "", 28, col::kWhite);
     sub->addComponent<labelParte>()->labels[0] = st;
+  }
+  if (history) {
+    // The run's grade under the level's name: stars, moves against par, and
+    // a credit when a panel of ten was completed by this level.
+    GameObject* st = makeNode(e, complete.card, "estrellas", kTop, Vec2(0, -290), Vec2(400, 76));
+    history->starsLabel = label(e, st, "Texto", "", 68, col::kGold)->gameObject();
+    GameObject* rs = makeNode(e, complete.card, "resultado", kTop, Vec2(0, -350), Vec2(440, 44));
+    history->resultLabel = label(e, rs, "Texto", "", 30, col::kInk, false)->gameObject();
+    GameObject* cr = makeNode(e, complete.card, "credito", kTop, Vec2(0, -398), Vec2(440, 44));
+    addImage(cr, col::kGold, 20)->raycastTarget = false;
+    history->creditLabel = label(e, cr, "Texto", "", 28, col::kInk)->gameObject();
+    history->creditBox = cr;
+    cr->setActive(false);
   }
   cc->buttonNext = boxButton(e, complete.card, "buttonNext", "NEXT >", col::kPlay, Vec2(120, 80), &ui,
                              "botonNextDown");
@@ -259,6 +290,13 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   Box noMore = box(e, canvas, "cajaNoMore", Vec2(560, 360), "NO CREDITS", col::kCoral);
   bodyText(e, noMore.card, "You have no solution credits left.", -170);
   boxButton(e, noMore.card, "closeButton", "CLOSE", col::kAqua, Vec2(0, 70), &slm, "closeNoMore");
+
+  if (hints) {
+    hints->manager = &slm;
+    hints->hintButton = control(e, canvas, "HintButton", "", kHudFace, kTopRight, Vec2(-m - 2 * step, -m), Vec2(kKey),
+                                hints, "doPista");
+    hints->hintLabel = label(e, hints->hintButton.get(), "Icono", "HINT", 24, kIcon)->gameObject();
+  }
 
   // ---- the managers' references
   cj.menubutton = menu;

@@ -2,6 +2,8 @@
 
 namespace fontanal {
 class ControladorJuego;
+class HintGiver;
+class MoveHistory;
 class SaveLoadManager;
 class UIManagerScript;
 namespace engine {
@@ -17,7 +19,10 @@ namespace fontanal::content {
 // (level complete, rate, solution confirmation, no credits). Every control
 // is bound by operation name and every reference is set on the three
 // managers. Laid out on a canvas that fits a phone held upright as well as a
-// tablet or a desktop window.
-void buildPlayHud(engine::Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManagerScript& ui);
+// tablet or a desktop window. With a move history (and a hint giver) it
+// also holds the move count against par, Undo (and Hint), and the stars of
+// the complete box.
+void buildPlayHud(engine::Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManagerScript& ui,
+                  MoveHistory* history = nullptr, HintGiver* hints = nullptr);
 
 }  // namespace fontanal::content

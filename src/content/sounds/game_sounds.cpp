@@ -150,6 +150,19 @@ ClipPtr makeFill() {
   return finish(s.render("Fill"), 0.55f);
 }
 
+ClipPtr makeRefuse() {
+  Synth s(44100, 11);
+  // Two soft low knocks, falling: "that one stays".
+  for (int i = 0; i < 2; ++i) {
+    Synth::Note k = note(Synth::Wave::Sine, 0, 0.09f * static_cast<float>(i), 0.07f, 0.45f,
+                         {0.002f, 0.06f, 0.0f, 0.04f}, 0.0f);
+    k.frequency = i == 0 ? 240.0f : 180.0f;
+    k.frequencyEnd = k.frequency * 0.8f;
+    s.add(k);
+  }
+  return finish(s.render("Refuse"), 0.35f);
+}
+
 template <ClipPtr (*Make)()>
 ClipPtr cached() {
   static std::once_flag once;
@@ -167,6 +180,7 @@ ClipPtr chill() { return cached<makeChill>(); }
 ClipPtr musica() { return cached<makeMusica>(); }
 ClipPtr drop() { return cached<makeDrop>(); }
 ClipPtr fill() { return cached<makeFill>(); }
+ClipPtr refuse() { return cached<makeRefuse>(); }
 
 void renderInBackground() {
   // Kept until exit, so the worker is joined before the clips it fills go away.
@@ -174,6 +188,7 @@ void renderInBackground() {
     musica();
     fill();
     drop();
+    refuse();
   });
 }
 

@@ -11,6 +11,7 @@ engine::audio::ClipPtr chill();   // "Chill": pads and bass, a 32 s loop
 engine::audio::ClipPtr musica();  // "Musica": melody and bells over the same chords, same loop
 engine::audio::ClipPtr drop();    // a piece landing on the board
 engine::audio::ClipPtr fill();    // water filling a pool
+engine::audio::ClipPtr refuse();  // a press on a piece that cannot be lifted: two soft knocks
 
 // Starts rendering "Musica" and the effects on a worker thread, so the first
 // scene, which renders "Chill" itself, waits only for the slower of the two.

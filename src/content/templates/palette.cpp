@@ -57,8 +57,11 @@ std::shared_ptr<Material> once(std::shared_ptr<Material>& m, std::shared_ptr<Mat
 }  // namespace
 
 Vec4 Palette::waterColour(int c) {
-  static const Vec4 kColours[5] = {Vec4(1), Vec4(0.22f, 0.52f, 1.0f, 1), Vec4(0.2f, 0.8f, 0.32f, 1),
-                                   Vec4(0.62f, 0.32f, 0.92f, 1), Vec4(0.93f, 0.22f, 0.2f, 1)};
+  // The two pairs that colour-blind eyes confuse by hue (blue and violet,
+  // green and red) are kept apart by lightness: dark blue and light violet,
+  // light green and dark red. tools/colour-vision.py --pairs checks them.
+  static const Vec4 kColours[5] = {Vec4(1), Vec4(0.12f, 0.36f, 0.92f, 1), Vec4(0.40f, 0.90f, 0.38f, 1),
+                                   Vec4(0.82f, 0.58f, 1.0f, 1), Vec4(0.82f, 0.13f, 0.10f, 1)};
   return kColours[clampColour(c)];
 }
 
@@ -121,6 +124,36 @@ std::shared_ptr<Material> Palette::ring(int c) {
     auto m = std::make_shared<Material>("ring" + std::to_string(k), waterColour(k));
     m->emission = Vec3(waterColour(k)) * 0.3f;
     return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::symbolFace(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("symbolFace" + std::to_string(k), glm::mix(waterColour(k), Vec4(1), 0.35f));
+    m->unlit = true;
+    m->doubleSided = true;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::rim(int c) {
+  static std::array<std::shared_ptr<Material>, 5> s;
+  return cached(s, c, [](int k) {
+    auto m = std::make_shared<Material>("rim" + std::to_string(k), glm::mix(waterColour(k), Vec4(1), 0.15f),
+                                        TextureBuilder::stone());
+    m->emission = Vec3(waterColour(k)) * 0.2f;
+    return m;
+  });
+}
+
+std::shared_ptr<Material> Palette::symbolEdge() {
+  static std::shared_ptr<Material> m;
+  return once(m, [] {
+    auto e = std::make_shared<Material>("symbolEdge", Vec4(0.08f, 0.1f, 0.16f, 1));
+    e->unlit = true;
+    e->doubleSided = true;
+    return e;
   });
 }
 

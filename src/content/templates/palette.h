@@ -25,6 +25,12 @@ class Palette {
   static std::shared_ptr<engine::Material> noEntry(int c);
   static std::shared_ptr<engine::Material> ring(int c);
   static std::shared_ptr<engine::Material> filter();  // filtering sphere
+  // A symbol's face (a light tint of colour c) and the dark edge under it,
+  // which keeps the symbol readable over water of its own colour.
+  static std::shared_ptr<engine::Material> symbolFace(int c);
+  static std::shared_ptr<engine::Material> symbolEdge();
+  // A pool's rim in its water's colour (pale stone tinted with it).
+  static std::shared_ptr<engine::Material> rim(int c);
 
   static std::shared_ptr<engine::Material> grass();
   static std::shared_ptr<engine::Material> earth();

@@ -68,6 +68,20 @@ std::shared_ptr<Mesh> lowered(const std::shared_ptr<Mesh>& mesh) {
 // Families whose configuration tags their top "Map" in play scenes only
 // (fountains, coloured pieces, pools, side bricks) leave it untagged here, so
 // the designer keeps them as they come; the others carry the tag themselves.
+// The colour's symbol, large enough to read on a full 7x7 board (half a
+// cell across), over a dark edge, lying flat at `pos`.
+void colourSymbol(Engine& e, GameObject* root, int colour, const Vec3& pos, float size = 1.2f) {
+  shape(e, "simboloBorde", Palette::symbol(colour), Palette::symbolEdge(), root, pos - Vec3(0, 0.004f, 0),
+        Vec3(size * 1.22f, 1, size * 1.22f));
+  shape(e, "simbolo", Palette::symbol(colour), Palette::symbolFace(colour), root, pos, Vec3(size));
+}
+
+// A band of the colour round the body, so a target's colour shows from
+// every side and not only from above.
+void colourBand(Engine& e, GameObject* root, int colour, float y) {
+  shape(e, "bandaColor", unitBox(), Palette::ring(colour), root, Vec3(0, y, 0), Vec3(1.93f, 0.2f, 1.93f));
+}
+
 GameObject* surface(Engine& e, GameObject* root, bool tagMap) {
   GameObject* col = group(e, "objeto", root, Vec3(0, kSurfaceLocal, 0), kBody);
   if (tagMap) col->setTag("Map");
@@ -194,11 +208,19 @@ Entry fountain(const std::string& name, const std::string& family, const std::st
             // The spring: a basin of the fountain's colour with its symbol.
             shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.7f, 0.18f, 0.7f));
             shape(e, "manantial", unitCylinder(), Palette::water(colour), root, Vec3(0, 0.47f, 0), Vec3(0.28f, 0.02f, 0.28f));
-            shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0, 0.62f, 0), Vec3(0.25f));
+            colourSymbol(e, root, colour, Vec3(0, 0.62f, 0), 1.0f);
             for (int k = 1; k <= 4; ++k)
-              if (s[k])
+              if (s[k]) {
+                const bool alongX = k == 1 || k == 3;
                 shape(e, "caño" + std::to_string(k), unitBox(), Palette::water(colour), root,
-                      kAxis[k] * 0.7f + Vec3(0, 0.27f, 0), k == 1 || k == 3 ? Vec3(0.6f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.6f));
+                      kAxis[k] * 0.7f + Vec3(0, 0.27f, 0), alongX ? Vec3(0.6f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.6f));
+                // A stone lip over the pouring side, and its water running
+                // down that face: the sides a fountain pours to read from afar.
+                shape(e, "labio" + std::to_string(k), unitBox(), Palette::stone(), root, kAxis[k] * 0.96f + Vec3(0, 0.3f, 0),
+                      alongX ? Vec3(0.16f, 0.1f, 0.62f) : Vec3(0.62f, 0.1f, 0.16f));
+                shape(e, "chorro" + std::to_string(k), unitBox(), Palette::fallingWater(colour), root,
+                      kAxis[k] * 0.975f + Vec3(0, -0.02f, 0), alongX ? Vec3(0.02f, 0.56f, 0.42f) : Vec3(0.42f, 0.56f, 0.02f));
+              }
             walls(e, root, s);
             auto* c = root->addComponent<ControlPiezaFuente>();
             c->objetoCollider = col;
@@ -237,8 +259,10 @@ Entry target(const std::string& name, int tipoPieza, int colour, const std::stri
             shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
             GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(), root,
                                      Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
-            if (colour)
-              shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.62f, 0.4f, -0.62f), Vec3(0.3f));
+            if (colour) {
+              colourSymbol(e, root, colour, Vec3(0, 0.66f, 0));
+              colourBand(e, root, colour, 0.24f);
+            }
             walls(e, root, s);
             lips(e, root, s, 0.55f);
             auto* c = root->addComponent<ControlPiezaC>();
@@ -264,9 +288,10 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
             const auto s = sidesOf(inletDigits);
             GameObject* root = pieceRoot(e, name);
             GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
-            GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::brick(), root,
+            GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::rim(colour), root,
                                     Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
-            shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
+            colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
+            colourBand(e, root, colour, 0.24f);
             walls(e, root, s);
             lips(e, root, s, 0.75f);
             auto* c = root->addComponent<ControlPiezaCubetaB>();
@@ -362,10 +387,12 @@ Entry scanned(const std::string& name, Look look, const std::string& openDigits,
                 break;
               case Look::Pool:
                 b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, true, true);
-                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::brick(), root, Vec3(0, 0.5f, 0),
+                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), colour ? Palette::rim(colour) : Palette::brick(), root, Vec3(0, 0.5f, 0),
                       Vec3(1.7f, 0.3f, 1.7f));
-                if (colour)
-                  shape(e, "simbolo", Palette::symbol(colour), Palette::ring(colour), root, Vec3(0.7f, 0.66f, -0.7f), Vec3(0.3f));
+                if (colour) {
+                  colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
+                  colourBand(e, root, colour, 0.24f);
+                }
                 break;
               case Look::Tap:
                 b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::stone(), Palette::grass()}, true,

@@ -26,6 +26,11 @@ bool mapKey(SDL_Keycode k, Key& out) {
     case SDLK_SPACE: out = Key::Space; return true;
     case SDLK_TAB: out = Key::Tab; return true;
     case SDLK_F11: out = Key::F11; return true;
+    case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: out = Key::Ctrl; return true;
+    case SDLK_z: out = Key::Z; return true;
+    case SDLK_h: out = Key::H; return true;
     default: return false;
   }
 }

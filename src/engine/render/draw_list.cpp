@@ -41,7 +41,8 @@ DrawList collectDrawList(const Engine& engine, const Camera* camera) {
         if (auto* l = dynamic_cast<const DirectionalLight*>(c.get()); l && l->live()) list.light = l;
       const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
       if (!r || !r->visible() || !r->mesh() || !r->mesh()->valid()) continue;
-      const Mat4& world = o->transform()->localToWorldMatrix();
+      Mat4 world = o->transform()->localToWorldMatrix();
+      if (r->drawOffset != Vec3(0)) world = glm::translate(Mat4(1), r->drawOffset) * world;
       Vec3 lo, hi;
       worldBounds(world, r->mesh()->boundsMin, r->mesh()->boundsMax, lo, hi);
       for (std::size_t s = 0; s < r->mesh()->submeshCount(); ++s) {

@@ -32,6 +32,9 @@ class MeshRenderer : public Component {
   const Material* materialFor(std::size_t submesh) const;
 
   bool castShadows = true;
+  // World offset added when drawing only: a piece can be shaken for the eye
+  // while its colliders, and so its water, stay where they are.
+  Vec3 drawOffset{0};
   bool visible() const { return live(); }
 
  private:

@@ -42,7 +42,7 @@ const std::vector<char32_t>& GlyphAtlas::codePoints() {
     for (char32_t c = 32; c < 127; ++c) v.push_back(c);
     for (char32_t c = 160; c < 256; ++c) v.push_back(c);
     for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2026', U'\u20AC',
-                       U'\u2022', U'\u2190', U'\u2192', U'\u2605'})
+                       U'\u2022', U'\u2190', U'\u2192', U'\u2605', U'\u2606'})
       v.push_back(c);
     return v;
   }();

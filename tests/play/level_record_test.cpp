@@ -1,0 +1,140 @@
+// The pieces of a level's record: the catalogue reader, the star rule and
+// the panel credits, and a credit earned by a real completion.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/preferences.h"
+#include "play/background_answer.h"
+#include "play/level_catalogue.h"
+#include "play/level_stars.h"
+#include "play/move_history.h"
+#include "play/panel_credits.h"
+#include "play_scene.h"
+
+namespace {
+
+using namespace fontanal;
+
+std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(LevelCatalogue, ReadsParAndMovesAndToleratesWhatItCannotUse) {
+  const auto c = LevelCatalogue::parse(bytes(R"({"version":1,"levels":[
+    {"level":1,"part":1,"size":5,"par":1,"moves":[{"from":[20,-20],"to":[0,20]}]},
+    {"level":2,"par":3,"moves":[{"from":[0,0]}]},
+    {"level":3,"moves":[]},
+    {"level":4,"par":-2},
+    "junk",
+    {"level":5,"par":2}]})"));
+  ASSERT_TRUE(c.entry(1));
+  EXPECT_EQ(c.entry(1)->par, 1);
+  ASSERT_EQ(c.entry(1)->moves.size(), 1u);
+  EXPECT_EQ(c.entry(1)->moves[0].first, engine::Vec2(20, -20));
+  EXPECT_EQ(c.entry(1)->moves[0].second, engine::Vec2(0, 20));
+  EXPECT_EQ(c.par(2), 3);
+  EXPECT_TRUE(c.entry(2)->moves.empty()) << "a move list with a hole is dropped, par kept";
+  EXPECT_FALSE(c.par(3));
+  EXPECT_FALSE(c.par(4));
+  EXPECT_EQ(c.par(5), 2);
+  EXPECT_FALSE(c.par(6));
+  for (const char* bad : {"", "{", "[]", R"({"levels":{}})", "\xff\xfe"})
+    EXPECT_TRUE(LevelCatalogue::parse(bytes(bad)).empty()) << bad;
+}
+
+TEST(LevelStars, ThreeAtParTwoUpToParPlusTwoOneBeyondAtMostTwoAfterAHint) {
+  struct Case {
+    int moves, par;
+    bool hinted;
+    int stars;
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, false, 3}, {2, 1, false, 2}, {3, 1, false, 2}, {4, 1, false, 1},
+                                         {9, 2, false, 1}, {1, 1, true, 2}, {4, 1, true, 1}, {0, 0, false, 3},
+                                         {3, -1, false, 0}, {3, -1, true, 0}})
+    EXPECT_EQ(level_stars::starsFor(c.moves, c.par, c.hinted), c.stars) << c.moves << " vs par " << c.par;
+  EXPECT_EQ(level_stars::text(2), "\u2605\u2605\u2606");
+  EXPECT_EQ(level_stars::text(0), "");
+}
+
+TEST(LevelStars, KeepsTheBest) {
+  engine::Preferences p;
+  EXPECT_TRUE(level_stars::record(p, 7, 2));
+  EXPECT_FALSE(level_stars::record(p, 7, 1));
+  EXPECT_EQ(level_stars::best(p, 7), 2);
+  EXPECT_TRUE(level_stars::record(p, 7, 3));
+  EXPECT_EQ(p.getInt("Estrellas7", 0), 3);
+  p.setInt("Estrellas8", 99);  // a hand-edited file shows at most three
+  EXPECT_EQ(level_stars::best(p, 8), 3);
+}
+
+TEST(PanelCredits, OneCreditPerCompletedPanelOnceEach) {
+  engine::Preferences p;
+  EXPECT_EQ(panel_credits::award(p, 1, 9), 0);
+  EXPECT_FALSE(p.hasKey("NumSoluciones"));
+  EXPECT_EQ(panel_credits::award(p, 1, 10), 1);
+  EXPECT_EQ(p.getInt("NumSoluciones", 6), 7);
+  EXPECT_EQ(panel_credits::award(p, 1, 10), 0);
+  EXPECT_EQ(panel_credits::award(p, 1, 19), 0);
+  // Progress opened far ahead pays every finished panel at once.
+  EXPECT_EQ(panel_credits::award(p, 1, 50), 4);
+  EXPECT_EQ(p.getInt("NumSoluciones", 6), 11);
+  EXPECT_EQ(p.getInt("CreditoPanelP1_5", 0), 1);
+  // Part 8 holds 351..400: its first panel ends at 360.
+  EXPECT_EQ(panel_credits::award(p, 8, 359), 0);
+  EXPECT_EQ(panel_credits::award(p, 8, 360), 1);
+  EXPECT_EQ(panel_credits::award(p, 12, 600), 0);
+}
+
+using CreditScene = fontanal::testing::PlayScene;
+
+// Completing level 10 finishes the first panel: one credit, shown in the box
+// and on the badge; playing it again pays nothing.
+TEST_F(CreditScene, CompletingTheTenthLevelEarnsACreditOnce) {
+  writeLevel(10, fontanal::testing::solvedRow());
+  e().prefs().setInt("levelMaxP1", 9);
+  e().prefs().setInt("NumSoluciones", 2);
+  e().prefs().setInt("RateDone", 1);  // level 10 would ask for a rating first
+  open(10);
+  ASSERT_GT(framesUntilComplete(900), 0);
+  auto* h = e().findObjectOfType<MoveHistory>();
+  ASSERT_NE(h, nullptr);
+  // Graded once the solver's par has come from its thread.
+  for (int i = 0; i < 20000 && h->parPending(); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  frames(2);
+  EXPECT_EQ(e().prefs().getInt("NumSoluciones", 6), 3);
+  EXPECT_EQ(textOf(slm()->textNumS), "3");
+  EXPECT_TRUE(h->creditBox->activeSelf());
+  EXPECT_EQ(textOf(h->creditLabel), "+1 solution credit!");
+
+  ASSERT_TRUE(click(slm()->RestartButton));
+  frames(1);
+  EXPECT_FALSE(h->creditBox->activeSelf());
+  ASSERT_GT(framesUntilComplete(900), 0);
+  frames(2);
+  EXPECT_EQ(e().prefs().getInt("NumSoluciones", 6), 3);
+  EXPECT_FALSE(h->creditBox->activeSelf());
+}
+
+// A board no sequence of moves completes has no par: the count shows moves only.
+TEST_F(CreditScene, ABoardWithoutASolutionShowsMovesWithoutPar) {
+  writeLevel(3, {{"Hierba1_3Azul", -20, 0, 0, "Y"}, {"CanalRecto13", 0, 40}, {"CubFuenteG1Col2", 20, 0, 0, "Y"}});
+  while (BackgroundAnswer<int>::active() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  open(3);
+  auto* h = e().findObjectOfType<MoveHistory>();
+  ASSERT_NE(h, nullptr);
+  for (int i = 0; i < 20000 && h->parPending(); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(h->parPending());
+  frames(1);
+  EXPECT_EQ(MoveHistory::par, -1);
+  EXPECT_EQ(textOf(h->movesLabel), "Moves 0");
+}
+
+}  // namespace
