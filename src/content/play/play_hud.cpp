@@ -233,6 +233,8 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     addImage(count, Vec4(1, 1, 1, 0.85f), 24)->raycastTarget = false;
     history->movesLabel = label(e, count, "Texto", "Moves 0", 28, col::kInk)->gameObject();
     layout->items.push_back({count->getComponent<ui::UiRect>(), countLandscape, countPortrait, kTopRight, kBottom});
+    placement->controls.emplace_back(history->undoButton.get()->getComponent<ui::UiRect>());
+    placement->controls.emplace_back(count->getComponent<ui::UiRect>());
   }
   // ---- level complete
   Box complete = box(e, canvas, "cajaComplete", Vec2(560, history ? 560 : 420), "WELL DONE!", col::kGreen);
@@ -296,6 +298,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     hints->hintButton = control(e, canvas, "HintButton", "", kHudFace, kTopRight, Vec2(-m - 2 * step, -m), Vec2(kKey),
                                 hints, "doPista");
     hints->hintLabel = label(e, hints->hintButton.get(), "Icono", "HINT", 24, kIcon)->gameObject();
+    placement->controls.emplace_back(hints->hintButton.get()->getComponent<ui::UiRect>());
   }
 
   // ---- the managers' references
