@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "content/catalog.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/ui/ui_system.h"
 
 namespace fontanal::app {
@@ -39,7 +40,22 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   fs::path data = o.dataDir.empty() ? engine::Storage::defaultUserDataDir() : fs::path(o.dataDir);
   e.storage().setUserDataDir(data);
   if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
-  e.setPreferences(std::make_unique<engine::Preferences>(data / "preferences.json"));
+  e.storage().developer = o.developer;
+  // One game at a time saves into a data folder: a second one would write
+  // its own picture of the saves over the first's. It plays, but saves nothing.
+  bool busy = false;
+  std::string lockWhy;
+  std::unique_ptr<engine::files::FolderLock> lock = engine::files::FolderLock::tryLock(data, busy, lockWhy);
+  if (lock) {
+    // Temporaries of writes cut short by a crash; only the holder of the
+    // lock may take them, another instance's may still be in flight.
+    engine::files::removeStaleTemporaries(data);
+    engine::files::removeStaleTemporaries(e.storage().designerDir());
+  }
+  auto prefs = std::make_unique<engine::Preferences>(data / "preferences.json");
+  if (!lock) prefs->stopSaving(busy ? lockWhy + "; this game is not saved" : lockWhy + "; the game is not saved");
+  e.storage().readOnly = !lock;
+  e.setPreferences(std::move(prefs));
   content::registerAll(e);
   engine::ui::install(e);
 
@@ -47,7 +63,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     std::string why;
     if (!e.inputScript().loadFile(o.inputScript, why)) {
       err << "fontanal: " << why << "\n";
-      return 2;
+      // A script that cannot be read is a missing file; one that reads but
+      // is not a script is a bad argument.
+      return e.inputScript().lastFailure() == engine::InputScript::Failure::CannotRead ? 1 : 2;
     }
   }
 

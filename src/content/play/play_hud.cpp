@@ -253,6 +253,11 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   bodyText(e, noMore.card, "You have no solution credits left.", -170);
   boxButton(e, noMore.card, "closeButton", "CLOSE", col::kAqua, Vec2(0, 70), &slm, "closeNoMore");
 
+  // A line for what the player asked for and could not have, hidden until needed.
+  GameObject* notice = makeNode(e, canvas, "Aviso", kBottom, Vec2(0, 150), Vec2(1000, 50));
+  ui::Text* noticeText = label(e, notice, "Texto", "", 28, col::kWhite);
+  noticeText->gameObject()->setActive(false);
+
   // ---- the managers' references
   cj.menubutton = menu;
   cj.botonSolutions = solution;
@@ -283,6 +288,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   slm.solutionOff = ask.anim;
   slm.cajaNoMore = noMore.root;
   slm.noMoreOff = noMore.anim;
+  slm.aviso = noticeText;
 
   ui.buttonSound = sound;
   ui.buttonMusic = music;
