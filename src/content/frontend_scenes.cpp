@@ -130,7 +130,7 @@ void buildPortada(Engine& en) {
   if (en.storage().developer)
     makeHiddenButton(en, canvas, "SimularPrimeraVez", kTopRight, Vec2(-48, -48), mgr, "doSimularPrimeravez");
   GameObject* notice = makeNode(en, canvas, "Aviso", Vec2(0.5f, 0), Vec2(0, 70), Vec2(1100, 44));
-  mgr->aviso = makeLabel(en, notice, "", 24, col::kWhite, false, true);
+  mgr->aviso = makeLabel(en, notice, "", 24, col::kWhite, false, false);
 
   // The exit question over a dimmed screen that takes every press.
   GameObject* panel = makeFill(en, canvas, "PanelExit");

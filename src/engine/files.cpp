@@ -48,7 +48,7 @@ std::optional<std::vector<std::uint8_t>> readAll(const fs::path& p, std::size_t 
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
-    return fail(e == ENOENT ? ReadFailure::Missing : ReadFailure::CannotRead,
+    return fail(e == ENOENT || e == ENOTDIR ? ReadFailure::Missing : ReadFailure::CannotRead,
                 "cannot open " + p.string() + ": " + std::strerror(e));
   }
   struct stat st {};

@@ -33,10 +33,7 @@ void UIManagerPortScript::awake() {
   // A save that could not be read, or a run that does not save, is told
   // once instead of a fresh game appearing without a word.
   const std::string notice = engine().prefs().takeNotice();
-  if (auto* t = aviso.get()) {
-    t->text = notice;
-    t->gameObject()->setActive(!notice.empty());
-  }
+  if (auto* t = aviso.get()) t->text = notice;
 }
 
 void UIManagerPortScript::update() {
