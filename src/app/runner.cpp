@@ -18,6 +18,25 @@ namespace fontanal::app {
 namespace fs = std::filesystem;
 using engine::Engine;
 
+std::unique_ptr<engine::files::FolderLock> openDataFolder(Engine& e, const fs::path& data) {
+  // One game at a time saves into a data folder: a second one would write
+  // its own picture of the saves over the first's. It plays, but saves nothing.
+  bool busy = false;
+  std::string lockWhy;
+  std::unique_ptr<engine::files::FolderLock> lock = engine::files::FolderLock::tryLock(data, busy, lockWhy);
+  if (lock) {
+    // Temporaries of writes cut short by a crash; only the holder of the
+    // lock may take them, another instance's may still be in flight.
+    engine::files::removeStaleTemporaries(data);
+    engine::files::removeStaleTemporaries(e.storage().designerDir());
+  }
+  auto prefs = std::make_unique<engine::Preferences>(data / "preferences.json");
+  if (!lock) prefs->stopSaving(lockWhy + "; this game is not saved");
+  e.storage().readOnly = !lock;
+  e.setPreferences(std::move(prefs));
+  return lock;
+}
+
 std::string reportJson(Engine& e) {
   nlohmann::json j;
   j["scene"] = e.sceneName();
@@ -41,21 +60,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   e.storage().setUserDataDir(data);
   if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
   e.storage().developer = o.developer;
-  // One game at a time saves into a data folder: a second one would write
-  // its own picture of the saves over the first's. It plays, but saves nothing.
-  bool busy = false;
-  std::string lockWhy;
-  std::unique_ptr<engine::files::FolderLock> lock = engine::files::FolderLock::tryLock(data, busy, lockWhy);
-  if (lock) {
-    // Temporaries of writes cut short by a crash; only the holder of the
-    // lock may take them, another instance's may still be in flight.
-    engine::files::removeStaleTemporaries(data);
-    engine::files::removeStaleTemporaries(e.storage().designerDir());
-  }
-  auto prefs = std::make_unique<engine::Preferences>(data / "preferences.json");
-  if (!lock) prefs->stopSaving(busy ? lockWhy + "; this game is not saved" : lockWhy + "; the game is not saved");
-  e.storage().readOnly = !lock;
-  e.setPreferences(std::move(prefs));
+  const auto lock = openDataFolder(e, data);
   content::registerAll(e);
   engine::ui::install(e);
 

@@ -38,12 +38,26 @@ class CerrCapture {
   std::streambuf* old_;
 };
 
+// Folders made by testFolder go when the test process ends (children that
+// leave by _exit do not take them).
+inline std::vector<fs::path>& madeFolders() {
+  static std::vector<fs::path> list;
+  static const bool once = (std::atexit([] {
+                              std::error_code ec;
+                              for (const fs::path& p : madeFolders()) fs::remove_all(p, ec);
+                            }),
+                            true);
+  (void)once;
+  return list;
+}
+
 inline fs::path testFolder(const std::string& what) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   fs::path d = fs::temp_directory_path() /
                ("fontanal-rel-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") + "-" + what);
   fs::remove_all(d);
   fs::create_directories(d);
+  madeFolders().push_back(d);
   return d;
 }
 
