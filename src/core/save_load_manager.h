@@ -74,7 +74,7 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   // Board snapshot; false when it could not be written or read.
   bool doSalvarTablero();
   bool doCargarTablero();
-  // Authoring copies under "Assets/Resources/" relative to the working folder.
+  // Authoring copies under "Assets/Resources/" in the designer's folder.
   void salvarEscena();
   void salvarEscenaSolucion();
 

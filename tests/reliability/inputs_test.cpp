@@ -222,18 +222,30 @@ TEST_F(Snapshot, ASnapshotThatCannotBeWrittenRefusesTheSolutionAndSaysSo) {
 
 class Restarts : public testing::PlayScene {};
 
-TEST_F(Restarts, MeshesStayAsManyAsThePiecesOnTheBoard) {
-  writeLevel(3, testing::solvedRow());
-  open(3);
+TEST_F(Restarts, TwoThousandRestartsKeepMeshesAndMemoryFlat) {
+  e().storage().setResourceRoots({fs::path(FONTANAL_SOURCE_DIR) / "assets"});
+  open(1);
+  ASSERT_GE(pieces().size(), 5u);
   slm()->doRestartLevel();
   frames(1);  // the old board's destruction takes effect
-  const std::size_t after1 = engine::Mesh::liveCount();
-  for (int i = 0; i < 300; ++i) {
+  const std::size_t meshes = engine::Mesh::liveCount();
+  const std::size_t rssStart = rssBytes();
+  std::size_t rssEnd = 0;
+  for (int i = 1; i <= 2000; ++i) {
     slm()->doRestartLevel();
     frames(1);
+    // Every restart builds fresh meshes; what the old board drew must go with it.
+    if (i % 250 == 0) {
+      ASSERT_EQ(engine::Mesh::liveCount(), meshes) << "after " << i << " restarts";
+      rssEnd = rssBytes();
+    }
   }
-  // Every restart builds fresh meshes; what the old board drew must go with it.
-  EXPECT_EQ(engine::Mesh::liveCount(), after1);
+  std::cout << "2000 restarts: " << meshes << " meshes throughout, resident " << (rssStart >> 10) << " KB -> "
+            << (rssEnd >> 10) << " KB\n";
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers hold freed memory back on purpose
+  // A kept mesh per piece built was about 31 KB a restart: 60 MB over these.
+  EXPECT_LT(rssEnd, rssStart + (std::size_t(16) << 20));
+#endif
 }
 
 }  // namespace

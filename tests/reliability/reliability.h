@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -37,6 +38,14 @@ class CerrCapture {
   std::ostringstream buf_;
   std::streambuf* old_;
 };
+
+// Resident memory of this process.
+inline std::size_t rssBytes() {
+  std::ifstream f("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  f >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
 
 // Folders made by testFolder go when the test process ends (children that
 // leave by _exit do not take them).
