@@ -541,6 +541,8 @@ void SaveLoadManager::doOcultarAviso() {
 }
 
 void SaveLoadManager::doTestSolution() {
+  // The pools of the board it replaces go without counting down: count afresh.
+  shared::ControladorJuego::numFuentes = 0;
   doBorradoPiezas();
   doCargarSolucion();
   doActivarBotones();

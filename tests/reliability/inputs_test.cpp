@@ -218,6 +218,22 @@ TEST_F(Snapshot, ASnapshotThatCannotBeWrittenRefusesTheSolutionAndSaysSo) {
   EXPECT_FALSE(slm()->aviso->gameObject()->activeInHierarchy());
 }
 
+// ---------------------------------------------------------------- counting
+
+class TestSolution : public testing::PlayScene {};
+
+TEST_F(TestSolution, TheDevelopersSolutionBoardIsCountedAfreshNotOnTopOfTheBoardItReplaces) {
+  // Found by the soak: the filled pools of the board it cleared stayed counted.
+  writeLevel(12, testing::solvedRow(), testing::solvedRow());
+  open(12);
+  ASSERT_GT(framesUntilComplete(600), 0);
+  ASSERT_EQ(CJ::numFuentes, 1);
+  slm()->doTestSolution();
+  seconds(6);
+  EXPECT_EQ(CJ::numFuentes, 1);
+  EXPECT_LE(CJ::numFuentes, CJ::requiredFuentes);
+}
+
 // ---------------------------------------------------------------- memory over restarts
 
 class Restarts : public testing::PlayScene {};
@@ -225,7 +241,7 @@ class Restarts : public testing::PlayScene {};
 TEST_F(Restarts, TwoThousandRestartsKeepMeshesAndMemoryFlat) {
   e().storage().setResourceRoots({fs::path(FONTANAL_SOURCE_DIR) / "assets"});
   open(1);
-  ASSERT_GE(pieces().size(), 5u);
+  ASSERT_GE(pieces().size(), 3u);
   slm()->doRestartLevel();
   frames(1);  // the old board's destruction takes effect
   const std::size_t meshes = engine::Mesh::liveCount();

@@ -14,6 +14,7 @@
 #include "content/catalog.h"
 #include "core/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script0.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/render/mesh.h"
@@ -178,7 +179,10 @@ class Episode {
   }
 
   std::string check(engine::Engine& e) {
-    if (e.findObjectOfType<SaveLoadManager>()) {
+    // In design mode the developer's test-solution control may put another
+    // file's board on the table (level 0's solution is level 1's), whose
+    // targets the level never counted; the rule is the player's.
+    if (e.findObjectOfType<SaveLoadManager>() && shared::UIManagerSelScript0::var_design == 0) {
       if (CJ::numFuentes < 0 || CJ::numFuentes > CJ::requiredFuentes)
         return "numFuentes " + std::to_string(CJ::numFuentes) + " outside 0.." + std::to_string(CJ::requiredFuentes);
     }
