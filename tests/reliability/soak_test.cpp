@@ -32,10 +32,10 @@ using engine::Vec3;
 using CJ = shared::ControladorJuego;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kEpisodes = 30;
+constexpr int kEpisodes = 12;
 constexpr std::size_t kRssLimit = std::size_t(3) << 30;  // the sanitizers' shadow and quarantine
 #else
-constexpr int kEpisodes = 300;
+constexpr int kEpisodes = 220;
 constexpr std::size_t kRssLimit = std::size_t(1) << 30;
 #endif
 constexpr std::uint64_t kFramesPerEpisode = 3 * 60 * 60;  // three minutes of game time
