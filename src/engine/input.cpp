@@ -172,6 +172,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       float x, y;
       int finger;
       if (!(ls >> finger >> x >> y)) return bad("expected finger x y");
+      if (finger < 0 || finger >= kMaxFingers)
+        return bad(("a finger is 0.." + std::to_string(kMaxFingers - 1)).c_str());
       e.type = verb == "touch_down" ? T::TouchDown : verb == "touch_move" ? T::TouchMove : T::TouchUp;
       e.finger = finger;
       e.position = {x, y};

@@ -88,6 +88,7 @@ class InputScript {
   static constexpr std::uint64_t kMaxFrame = 10'000'000;  // about 46 hours of game time
   static constexpr int kMaxDragFrames = 36'000;           // ten minutes of one drag
   static constexpr std::size_t kMaxEvents = 2'000'000;
+  static constexpr int kMaxFingers = 10;  // fingers 0..9, as on a real screen
 
   // Why loadFile failed: the file could not be read, or it is not a valid script.
   enum class Failure { None, CannotRead, Invalid };

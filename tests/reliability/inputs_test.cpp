@@ -173,6 +173,8 @@ TEST(CommandLine, UnboundedInputsAreRefusedWithTheirExitCodes) {
        {"--headless", "--input-script", script("a.txt", "1 drag 0 0 10 10 2000000000\n")}, 2, "at most"},
       {"a drag of fifty million frames",
        {"--headless", "--input-script", script("b.txt", "1 drag 0 0 10 10 50000000\n")}, 2, "at most"},
+      {"a thousandth finger",
+       {"--headless", "--input-script", script("e.txt", "1 touch_down 999 5 5\n")}, 2, "finger"},
       {"an event a century away",
        {"--headless", "--input-script", script("c.txt", "200000000000 down 1 1\n")}, 2, "frame"},
       {"frames without end", {"--headless", "--frames", "100000000000"}, 2, "--frames"},
