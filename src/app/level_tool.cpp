@@ -19,9 +19,10 @@ int usageError(std::ostream& err, const std::string& why) {
 }
 
 int dump(const std::string& file, std::ostream& out, std::ostream& err) {
-  const auto bytes = files::readAll(file);
+  std::string why;
+  const auto bytes = files::readAll(file, files::kDefaultReadLimit, &why);
   if (!bytes) {
-    err << "fontanal: cannot read '" << file << "'\n";
+    err << "fontanal: " << why << "\n";
     return 1;
   }
   const LevelFileRead r = readLevelFile(*bytes);
@@ -34,9 +35,10 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int encode(const std::string& in, const std::string& outFile, std::ostream& err) {
-  const auto text = files::readText(in);
+  std::string why;
+  const auto text = files::readText(in, files::kDefaultReadLimit, &why);
   if (!text) {
-    err << "fontanal: cannot read '" << in << "'\n";
+    err << "fontanal: " << why << "\n";
     return 1;
   }
   const SaveFromJson r = saveFromJson(*text);
@@ -44,7 +46,7 @@ int encode(const std::string& in, const std::string& outFile, std::ostream& err)
     err << "fontanal: " << in << ": " << r.error << "\n";
     return 1;
   }
-  std::string why;
+  why.clear();
   if (!files::writeAtomic(outFile, writeLevelFile(*r.save), &why)) {
     err << "fontanal: " << why << "\n";
     return 1;

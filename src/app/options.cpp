@@ -39,6 +39,7 @@ options:
   --screenshot FILE     after the last frame, write the window as a PNG
   --size WxH            window or offscreen size (default 1280x720)
   --fullscreen          start fullscreen (F11 toggles)
+  --developer           developer controls: the cover's hidden reset button
   --help                this text
 )";
 }
@@ -67,6 +68,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.solution = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -76,8 +79,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--frames") {
       auto v = need(i, a);
       std::uint64_t n = 0;
-      if (!v || !parseNumber(*v, n)) {
-        if (v) error = "--frames needs a whole number, not '" + *v + "'";
+      if (!v || !parseNumber(*v, n) || n > kMaxFrames) {
+        if (v) error = "--frames needs a whole number up to " + std::to_string(kMaxFrames) + ", not '" + *v + "'";
         return std::nullopt;
       }
       o.frames = n;
@@ -86,8 +89,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (!v) return std::nullopt;
       char* end = nullptr;
       const double s = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || !std::isfinite(s) || s < 0) {
-        error = "--seconds needs a number of seconds, not '" + *v + "'";
+      if (end == v->c_str() || *end != '\0' || !std::isfinite(s) || s < 0 ||
+          s > static_cast<double>(kMaxFrames) / 60.0) {
+        error = "--seconds needs a number of seconds up to " + std::to_string(kMaxFrames / 60) + ", not '" + *v + "'";
         return std::nullopt;
       }
       o.seconds = s;

@@ -22,9 +22,14 @@ struct Options {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool help = false;
+  bool developer = false;             // developer controls (the cover's reset button)
   // Makers' subcommands: "level dump FILE", "level encode IN OUT", "check-levels ...".
   std::vector<std::string> command;
 };
+
+// The longest run a command line or script may ask for: about 46 hours of
+// game time, far beyond any test or play-through, far short of forever.
+inline constexpr std::uint64_t kMaxFrames = 10'000'000;
 
 // Parses argv; on a bad option returns nullopt and sets error.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);

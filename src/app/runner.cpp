@@ -13,6 +13,7 @@
 #include "content/catalog.h"
 #include "core/shared/save_load_manager.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/ui/ui_system.h"
 #include "play/hint_giver.h"
 
@@ -20,6 +21,25 @@ namespace fontanal::app {
 
 namespace fs = std::filesystem;
 using engine::Engine;
+
+std::unique_ptr<engine::files::FolderLock> openDataFolder(Engine& e, const fs::path& data) {
+  // One game at a time saves into a data folder: a second one would write
+  // its own picture of the saves over the first's. It plays, but saves nothing.
+  bool busy = false;
+  std::string lockWhy;
+  std::unique_ptr<engine::files::FolderLock> lock = engine::files::FolderLock::tryLock(data, busy, lockWhy);
+  if (lock) {
+    // Temporaries of writes cut short by a crash; only the holder of the
+    // lock may take them, another instance's may still be in flight.
+    engine::files::removeStaleTemporaries(data);
+    engine::files::removeStaleTemporaries(e.storage().designerDir());
+  }
+  auto prefs = std::make_unique<engine::Preferences>(data / "preferences.json");
+  if (!lock) prefs->stopSaving(lockWhy + "; this game is not saved");
+  e.storage().readOnly = !lock;
+  e.setPreferences(std::move(prefs));
+  return lock;
+}
 
 std::string reportJson(Engine& e) {
   nlohmann::json j;
@@ -31,14 +51,22 @@ std::string reportJson(Engine& e) {
   return j.dump();
 }
 
-void setUpEngine(Engine& e, const Options& o, std::unique_ptr<engine::Preferences> prefs) {
+std::unique_ptr<engine::files::FolderLock> setUpEngine(Engine& e, const Options& o,
+                                                       std::unique_ptr<engine::Preferences> prefs) {
   e.setScreenSize(o.width, o.height);
   fs::path data = o.dataDir.empty() ? engine::Storage::defaultUserDataDir() : fs::path(o.dataDir);
   e.storage().setUserDataDir(data);
   if (!o.designerDir.empty()) e.storage().setDesignerDir(o.designerDir);
-  e.setPreferences(prefs ? std::move(prefs) : std::make_unique<engine::Preferences>(data / "preferences.json"));
+  e.storage().developer = o.developer;
+  // Preferences handed in (kept in memory) touch no folder, so they need no lock.
+  std::unique_ptr<engine::files::FolderLock> lock;
+  if (prefs)
+    e.setPreferences(std::move(prefs));
+  else
+    lock = openDataFolder(e, data);
   content::registerAll(e);
   engine::ui::install(e);
+  return lock;
 }
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -51,13 +79,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
 
   Engine e;
-  setUpEngine(e, o);
+  const auto lock = setUpEngine(e, o);
 
   if (!o.inputScript.empty()) {
     std::string why;
     if (!e.inputScript().loadFile(o.inputScript, why)) {
       err << "fontanal: " << why << "\n";
-      return 2;
+      // A script that cannot be read is a missing file; one that reads but
+      // is not a script is a bad argument.
+      return e.inputScript().lastFailure() == engine::InputScript::Failure::CannotRead ? 1 : 2;
     }
   }
 

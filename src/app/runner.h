@@ -1,7 +1,10 @@
 #pragma once
+#include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "app/options.h"
+#include "engine/files.h"
 
 #include <memory>
 
@@ -19,10 +22,20 @@ int run(const Options& options, std::ostream& out, std::ostream& err);
 
 // The engine as every run sets it up: screen size, storage, preferences (the
 // data folder's file unless `prefs` is given), the game's content and the UI.
-void setUpEngine(engine::Engine& e, const Options& o, std::unique_ptr<engine::Preferences> prefs = nullptr);
+// Returns the data folder's lock, held for as long as the game may save (none
+// when the preferences are handed in).
+std::unique_ptr<engine::files::FolderLock> setUpEngine(engine::Engine& e, const Options& o,
+                                                       std::unique_ptr<engine::Preferences> prefs = nullptr);
 
 // Runs the command line end to end (parse, then run).
 int main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Opens the per-user data folder for a run: takes its lock, removes the
+// temporaries of writes a crash cut short, and opens the preferences, which
+// save only while the lock is held (another instance holding it: this run
+// plays without saving). Keep the lock for the whole run. The designer's
+// folder must be set first.
+std::unique_ptr<engine::files::FolderLock> openDataFolder(engine::Engine& e, const std::filesystem::path& data);
 
 // The JSON object --report prints.
 std::string reportJson(engine::Engine& engine);

@@ -57,8 +57,8 @@ void AudioManager0::start() {
 void AudioManager0::update() {
   if (!changedVolume) return;
   engine::Preferences& p = engine().prefs();
-  volumenMusic = p.getFloat("Conf_music", 0.0f);
-  volumenSound = p.getFloat("Conf_sound", 0.0f);
+  volumenMusic = p.getFloatIn("Conf_music", 0.0f, 0.0f, 1.0f);
+  volumenSound = p.getFloatIn("Conf_sound", 0.0f, 0.0f, 1.0f);
   for (std::size_t i = 0; i < sounds.size() && i < 3; ++i)
     sounds[i].Volume(i == 0 ? volumenSound : volumenMusicaAplicado());
   changedVolume = false;
@@ -73,8 +73,8 @@ void AudioManager0::PlaySound(const std::string& name) {
     p.setFloat("Conf_sound", 0.3f);
     p.setFloat("Conf_music", 0.3f);
   }
-  volumenMusic = p.getFloat("Conf_music", 0.0f);
-  volumenSound = p.getFloat("Conf_sound", 0.0f);
+  volumenMusic = p.getFloatIn("Conf_music", 0.0f, 0.0f, 1.0f);
+  volumenSound = p.getFloatIn("Conf_sound", 0.0f, 0.0f, 1.0f);
   for (Sound& s : sounds)
     if (s.name == name) {
       // Music switched off still plays, silently, so switching it back on

@@ -127,7 +127,11 @@ void buildPortada(Engine& en) {
 
   GameObject* diag = makeNode(en, canvas, "p12", kBottomLeft, Vec2(46, 26), Vec2(70, 36));
   mgr->p12 = makeLabel(en, diag, "", 20, Vec4(1, 1, 1, 0.35f), false);
-  makeHiddenButton(en, canvas, "SimularPrimeraVez", kTopRight, Vec2(-48, -48), mgr, "doSimularPrimeravez");
+  // The reset button is a developer's tool: a player never meets it.
+  if (en.storage().developer)
+    makeHiddenButton(en, canvas, "SimularPrimeraVez", kTopRight, Vec2(-48, -48), mgr, "doSimularPrimeravez");
+  GameObject* notice = makeNode(en, canvas, "Aviso", Vec2(0.5f, 0), Vec2(0, 70), Vec2(1100, 44));
+  mgr->aviso = makeLabel(en, notice, "", 24, col::kWhite, false, false);
 
   // The exit question over a dimmed screen that takes every press.
   GameObject* panel = makeFill(en, canvas, "PanelExit");

@@ -8,6 +8,8 @@ constexpr float kCellSurfaceY = -0.25f;   // a board cell's drop surface
 constexpr float kGroundRootY = 3.95f;     // root of a piece standing on a cell
 constexpr float kLevel = 8.0f;            // each level up adds exactly this
 constexpr float kHeightLimit = 53.0f;     // six levels fit below it
+constexpr int kMaxStackLevels = 7;        // levels 0..6 on one cell
+constexpr int kMaxBoardPieces = 7 * 7 * kMaxStackLevels;  // a full 7x7 board
 constexpr float rootY(int level) { return kGroundRootY + kLevel * static_cast<float>(level); }
 
 // Board extents: first and last cell centre on x and z.

@@ -46,4 +46,8 @@ bool readsDesignerCopies(const PlatformIdentity& platform, bool designMode) {
     return designMode || (platform.platform == Platform::Other && platform.authoring);
 }
 
+std::filesystem::path authoringFolder(const std::filesystem::path& designerDir) {
+  return designerDir / std::filesystem::path(std::string(kAuthoringFolder));
+}
+
 }  // namespace fontanal

@@ -30,8 +30,10 @@ std::string authoringBoardCopyName(int level);    // "gamesave" + N + ".bytes"
 std::string authoringSolutionCopyName(int level); // "so" + N + ".bytes"
 std::string olderAuthoringSolutionCopyName(int level);  // "solu" + N + ".bytes"
 
-// Folder of the authoring copies, relative to the working folder.
+// Folder of the authoring copies, under the designer's level folder (never
+// wherever the game happened to be started from).
 inline constexpr std::string_view kAuthoringFolder = "Assets/Resources/";
+std::filesystem::path authoringFolder(const std::filesystem::path& designerDir);
 
 // `folder` joined with a bare file name. Refuses (nullopt) a name that is
 // empty, "." or "..", or holds a path separator or NUL, so a name can never

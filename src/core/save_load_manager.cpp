@@ -1,10 +1,13 @@
 #include "core/save_load_manager.h"
 
 #include <cmath>
+#include <iostream>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "core/controlador_juego.h"
+#include "core/geometry.h"
 #include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
@@ -14,6 +17,7 @@
 #include "core/parts.h"
 #include "core/piece_in_flight.h"
 #include "engine/files.h"
+#include "engine/preferences.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -33,7 +37,8 @@ FONTANAL_OPERATIONS(SaveLoadManager, FONTANAL_OP(SaveLoadManager, doBorradoPieza
                     FONTANAL_OP(SaveLoadManager, doRecuperarSoluciones), FONTANAL_OP(SaveLoadManager, showSolution),
                     FONTANAL_OP(SaveLoadManager, okSolution), FONTANAL_OP(SaveLoadManager, cancelSolution),
                     FONTANAL_OP(SaveLoadManager, closeNoMore), FONTANAL_OP(SaveLoadManager, doSolucionLevel),
-                    FONTANAL_OP(SaveLoadManager, doTestSolution))
+                    FONTANAL_OP(SaveLoadManager, doTestSolution),
+                    FONTANAL_OP(SaveLoadManager, doOcultarAviso))
 
 namespace {
 
@@ -108,7 +113,13 @@ void SaveLoadManager::start() {
   // The one place in the play scene where the requirement is set: later builds
   // of the scene count again but leave it.
   shared::ControladorJuego::requiredFuentes = contadorFuentes;
-  shared::ControladorJuego::nivelLeido = read;
+  // A board with nothing to fill (a damaged file that still parses, an empty
+  // one) would complete at the first check and raise the progress: like an
+  // unreadable file, it never completes.
+  if (read && contadorFuentes == 0)
+    std::cerr << "fontanal: level " << shared::ControladorJuego::nivelActual
+              << " has no water target; it cannot be completed\n";
+  shared::ControladorJuego::nivelLeido = read && contadorFuentes > 0;
   if (solutionButton) solutionButton->setActive(true);
   if (backButton) backButton->setActive(false);
   doRecuperarSoluciones();
@@ -151,18 +162,32 @@ bool SaveLoadManager::doCargarSolucionResources() {
 bool SaveLoadManager::readBoardFile(const fs::path& path) {
   // The whole file is read and closed before anything is built, so no failure
   // later on can leave it open.
-  return buildFrom(engine::files::readAll(path));
+  std::string why;
+  auto bytes = engine::files::readAll(path, engine::files::kDefaultReadLimit, &why);
+  if (!bytes) {
+    std::cerr << "fontanal: level file refused: " << why << "\n";
+    return false;
+  }
+  return buildFrom(*bytes, path.string());
 }
 
 bool SaveLoadManager::readBoardResource(const std::string& name) {
-  return buildFrom(engine().storage().loadResource(name));
+  auto bytes = engine().storage().loadResource(name);
+  if (!bytes) {
+    std::cerr << "fontanal: level file " << name << " is not among the game's files\n";
+    return false;
+  }
+  return buildFrom(*bytes, name);
 }
 
-bool SaveLoadManager::buildFrom(const std::optional<std::vector<std::uint8_t>>& bytes) {
-  if (!bytes) return false;
-  LevelFileRead r = readLevelFile(*bytes);
-  if (!r) return false;
+bool SaveLoadManager::buildFrom(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+  LevelFileRead r = readLevelFile(bytes);
+  if (!r) {
+    std::cerr << "fontanal: level file " << what << " refused: " << r.error << "\n";
+    return false;
+  }
   save = std::move(*r.save);
+  if (save.pieza.empty()) std::cerr << "fontanal: level file " << what << " holds no pieces\n";
   doProcesoPiezas();
   return true;
 }
@@ -185,6 +210,17 @@ PieceConfiguration* SaveLoadManager::configurationOf(const GameObject& piece, Na
 
 void SaveLoadManager::doProcesoPiezas() {
   const std::vector<std::string> names = templateNames();
+  // No board holds more than seven levels on a cell, nor more pieces than a
+  // full 7x7 board of such stacks: a file asking for more is refused past
+  // that, rather than piling up pieces without end.
+  std::map<std::pair<long long, long long>, int> perCell;
+  int built = 0, refusedStack = 0, refusedBoard = 0;
+  for (const GameObject* go : engine().findObjectsWithTag(kPiezaTag)) {
+    if (go->destroyRequested()) continue;
+    const engine::Vec3 p = go->transform()->position();
+    ++perCell[{std::llround(p.x / geometry::kCell), std::llround(p.z / geometry::kCell)}];
+    ++built;
+  }
   for (std::size_t i = 0; i < save.pieza.size(); ++i) {
     // An entry without a name or a real position ends the build; the pieces
     // built so far stay.
@@ -193,6 +229,18 @@ void SaveLoadManager::doProcesoPiezas() {
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) break;
     const std::string& name = *save.pieza[i];
     const std::string code = save.codeAt(i);
+    if (std::fabs(pos.x) > 1e6f || std::fabs(pos.z) > 1e6f) continue;  // no cell there
+    int& onCell = perCell[{std::llround(pos.x / geometry::kCell), std::llround(pos.z / geometry::kCell)}];
+    if (onCell >= geometry::kMaxStackLevels) {
+      ++refusedStack;
+      continue;
+    }
+    if (built >= geometry::kMaxBoardPieces) {
+      ++refusedBoard;
+      continue;
+    }
+    ++onCell;
+    ++built;
 
     // A target counts whether or not a template matches it.
     if (isWaterTarget(name)) ++contadorFuentes;
@@ -213,6 +261,12 @@ void SaveLoadManager::doProcesoPiezas() {
       if (PieceConfiguration* c = configurationOf(*clone, family)) c->setFlags(applyCode(family, code, c->flags()));
     }
   }
+  if (refusedStack > 0)
+    std::cerr << "fontanal: level " << save.level << ": " << refusedStack << " piece(s) refused: a cell holds at most "
+              << geometry::kMaxStackLevels << " levels\n";
+  if (refusedBoard > 0)
+    std::cerr << "fontanal: level " << save.level << ": " << refusedBoard << " piece(s) refused: a board holds at most "
+              << geometry::kMaxBoardPieces << " pieces\n";
 }
 
 // ---------------------------------------------------------------- collecting and clearing
@@ -274,6 +328,11 @@ bool SaveLoadManager::writeBoardFile(const fs::path& path) {
 
 bool SaveLoadManager::doSalvarTablero() {
   const engine::Storage& s = engine().storage();
+  if (s.readOnly) {
+    // Another instance owns the data folder; its snapshot is not ours to replace.
+    lastError = "another instance of the game is using the data folder";
+    return false;
+  }
   return writeBoardFile(boardSnapshotPath(identityOf(s), s.userDataDir(), s.designerDir()));
 }
 
@@ -284,12 +343,12 @@ bool SaveLoadManager::doCargarTablero() {
 
 void SaveLoadManager::salvarEscena() {
   const int n = shared::ControladorJuego::nivelActual;
-  writeBoardFile(*joinFileName(fs::path(kAuthoringFolder), authoringBoardCopyName(n)));
+  writeBoardFile(*joinFileName(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(n)));
 }
 
 void SaveLoadManager::salvarEscenaSolucion() {
   const int n = shared::ControladorJuego::nivelActual;
-  writeBoardFile(*joinFileName(fs::path(kAuthoringFolder), authoringSolutionCopyName(n)));
+  writeBoardFile(*joinFileName(authoringFolder(engine().storage().designerDir()), authoringSolutionCopyName(n)));
 }
 
 }  // namespace fontanal
@@ -397,7 +456,7 @@ void SaveLoadManager::showCredits() {
 
 void SaveLoadManager::doRecuperarSoluciones() {
   engine::Preferences& prefs = engine().prefs();
-  numSoluciones = prefs.getInt("NumSoluciones", 6);
+  numSoluciones = prefs.getIntIn("NumSoluciones", 6, 0, kMaxCredits);
   showCredits();
   solucionadoAntes = prefs.getInt("Sol" + std::to_string(shared::ControladorJuego::nivelActual), 0);
   if (solucionadoAntes == 1) tint(solutionButton, kBadgeOn);
@@ -450,6 +509,12 @@ void SaveLoadManager::doSolucionLevel() {
     // The write is atomic; when it fails, the old snapshot (maybe another
     // level's) stays, so nothing is swapped or spent and play goes on.
     if (!doSalvarTablero()) {
+      std::cerr << "fontanal: the solution is not shown: the board could not be kept first (" << lastError << ")\n";
+      if (auto* t = aviso.get()) {
+        t->text = "The solution cannot be shown now: your board could not be saved first.";
+        t->gameObject()->setActive(true);
+        invoke("doOcultarAviso", 5.0f);
+      }
       solution = false;
       C::chequearFuentes = true;
       C::piezasMovibles = true;
@@ -463,6 +528,10 @@ void SaveLoadManager::doSolucionLevel() {
     show(backButton, true);
     doBorradoPiezas();
     if (solucionadoAntes != 1) {
+      // The credit and the paid mark reach the file in one replacement: a
+      // crash between two writes would take the credit and leave the level
+      // unpaid, to be charged again.
+      engine::Preferences::Batch together(engine().prefs());
       --numSoluciones;
       engine().prefs().setInt("NumSoluciones", numSoluciones);
       showCredits();
@@ -483,7 +552,13 @@ void SaveLoadManager::doSolucionLevel() {
   }
 }
 
+void SaveLoadManager::doOcultarAviso() {
+  if (auto* t = aviso.get()) t->gameObject()->setActive(false);
+}
+
 void SaveLoadManager::doTestSolution() {
+  // The pools of the board it replaces go without counting down: count afresh.
+  shared::ControladorJuego::numFuentes = 0;
   doBorradoPiezas();
   doCargarSolucion();
   doActivarBotones();

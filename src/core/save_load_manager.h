@@ -13,6 +13,7 @@
 
 namespace fontanal::engine::ui {
 class Animator;
+class Text;
 }
 
 namespace fontanal {
@@ -73,7 +74,7 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   // Board snapshot; false when it could not be written or read.
   bool doSalvarTablero();
   bool doCargarTablero();
-  // Authoring copies under "Assets/Resources/" relative to the working folder.
+  // Authoring copies under "Assets/Resources/" in the designer's folder.
   void salvarEscena();
   void salvarEscenaSolucion();
 
@@ -97,6 +98,10 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   void closeNoMore();  // the no-credits box's close button
   void doSolucionLevel();
   void doTestSolution();
+  void doOcultarAviso();  // hides the notice label
+  // A line for the player when something they asked for cannot be done.
+  engine::Ref<engine::ui::Text> aviso;
+  static constexpr int kMaxCredits = 1'000'000;
 
   std::string lastError;  // why the last write failed
 
@@ -109,7 +114,8 @@ class SaveLoadManager : public engine::Behaviour, public shared::SaveLoadManager
   std::vector<std::string> templateNames() const;
   bool readBoardFile(const std::filesystem::path& path);
   bool readBoardResource(const std::string& name);
-  bool buildFrom(const std::optional<std::vector<std::uint8_t>>& bytes);
+  // Builds a file's bytes; `what` names it in the reason when it is refused.
+  bool buildFrom(const std::vector<std::uint8_t>& bytes, const std::string& what);
   bool writeBoardFile(const std::filesystem::path& path);
   void showCredits();
   // Shows or hides a box, playing it in or out on its animator first.

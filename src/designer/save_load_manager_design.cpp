@@ -88,11 +88,11 @@ bool SaveLoadManagerDesign::write(const fs::path& path) {
 }
 
 void SaveLoadManagerDesign::salvarEscena() {
-  write(*joinFileName(fs::path(kAuthoringFolder), authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
+  write(*joinFileName(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
 }
 
 void SaveLoadManagerDesign::salvarEscenaSolucion() {
-  write(*joinFileName(fs::path(kAuthoringFolder),
+  write(*joinFileName(authoringFolder(engine().storage().designerDir()),
                       olderAuthoringSolutionCopyName(shared::ControladorJuego::nivelActual)));
 }
 

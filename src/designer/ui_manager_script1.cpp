@@ -89,7 +89,7 @@ Save UIManagerScript1::collect() {
 void UIManagerScript1::salvarEscena() {
   checkSalvar = true;
   const fs::path path =
-      *joinFileName(fs::path(kAuthoringFolder), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
+      *joinFileName(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
   std::string why;
   if (!files::writeAtomic(path, writeLevelFile(collect()), &why))
     std::cerr << "authoring copy: could not save " << path.string() << ": " << why << "\n";

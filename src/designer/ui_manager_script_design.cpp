@@ -298,6 +298,20 @@ void UIManagerScriptDesign::placeOne(const Template& t) {
   }
   ultimaPlantilla = pick;
   const float c = spawnCell(shared::UIManagerSelScript0::parte);
+  // New pieces appear on one cell; past a full stack they would only pile up
+  // there (and every one overlaps every other), so a full cell refuses more.
+  int onSpawn = 0;
+  for (const GameObject* go : engine().findObjectsWithTag("Pieza")) {
+    if (go->destroyRequested()) continue;
+    const Vec3 p = go->transform()->position();
+    if (std::fabs(p.x - c) < geometry::kCell * 0.5f && std::fabs(p.z - c) < geometry::kCell * 0.5f) ++onSpawn;
+  }
+  if (onSpawn >= geometry::kMaxStackLevels) {
+    spawnLleno = true;
+    std::cerr << "designer: the start cell already holds " << onSpawn << " pieces; move one away first\n";
+    return;
+  }
+  spawnLleno = false;
   // In the designer every piece can be moved, pools and fountains included:
   // its body is made a handle. Play scenes build pieces afresh from the file.
   GameObject* g = UIManagerScript1::placeMovable(engine(), pick, Vec3(c, geometry::kGroundRootY, c));
@@ -622,6 +636,7 @@ void UIManagerScriptDesign::refreshHint() {
   line += "   Toggles:" + (on.empty() ? std::string(" none") : on);
   line += "   Board " + std::to_string(board) + "x" + std::to_string(board);
   line += "   Level " + std::to_string(shared::ControladorJuego::nivelActual);
+  if (spawnLleno) line += "   Start cell full: move a piece away first";
   text->text = line;
 }
 

@@ -112,6 +112,8 @@ class UIManagerScriptDesign : public engine::Behaviour {
   std::string coloredRequest(const std::string& nombre) const;
   // The cell a new piece appears on: by part, not by board size.
   static float spawnCell(int parte);
+  // The last placing was refused: the start cell holds a full stack.
+  bool spawnLleno = false;
 
   void PiezaColor(int color);
   void PiezaFija();

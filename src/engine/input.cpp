@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include "engine/files.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -146,8 +148,12 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       error = "line " + std::to_string(lineNo) + ": expected a frame number";
       return false;
     }
-    if (frame < 1 || !(ls >> verb)) {
-      error = "line " + std::to_string(lineNo) + ": expected a frame >= 1 and an event";
+    if (frame < 1 || static_cast<unsigned long long>(frame) > kMaxFrame || !(ls >> verb)) {
+      error = "line " + std::to_string(lineNo) + ": expected a frame 1.." + std::to_string(kMaxFrame) + " and an event";
+      return false;
+    }
+    if (events_.size() > kMaxEvents) {
+      error = "line " + std::to_string(lineNo) + ": more than " + std::to_string(kMaxEvents) + " events";
       return false;
     }
     using T = InputEvent::Type;
@@ -167,6 +173,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       float x, y;
       int finger;
       if (!(ls >> finger >> x >> y)) return bad("expected finger x y");
+      if (finger < 0 || finger >= kMaxFingers)
+        return bad(("a finger is 0.." + std::to_string(kMaxFingers - 1)).c_str());
       e.type = verb == "touch_down" ? T::TouchDown : verb == "touch_move" ? T::TouchMove : T::TouchUp;
       e.finger = finger;
       e.position = {x, y};
@@ -180,6 +188,10 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       float x0, y0, x1, y1;
       int frames;
       if (!(ls >> x0 >> y0 >> x1 >> y1 >> frames) || frames < 1) return bad("expected x0 y0 x1 y1 frames");
+      if (frames > kMaxDragFrames)
+        return bad(("a drag lasts at most " + std::to_string(kMaxDragFrames) + " frames").c_str());
+      if (events_.size() + static_cast<std::size_t>(frames) + 2 > kMaxEvents)
+        return bad(("more than " + std::to_string(kMaxEvents) + " events").c_str());
       add(f, {T::PointerDown, {x0, y0}});
       for (int i = 1; i <= frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -194,14 +206,22 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::loadFile(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = "cannot open input script " + path;
+  std::string why;
+  const auto text = files::readText(path, kMaxBytes, &why);
+  if (!text) {
+    const bool tooLarge = files::lastReadFailure() == files::ReadFailure::TooLarge;
+    failure_ = tooLarge ? Failure::Invalid : Failure::CannotRead;
+    error = tooLarge ? "input script " + path + " is larger than " + std::to_string(kMaxBytes) + " bytes"
+                     : "cannot read input script: " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), error);
+  if (!parse(*text, error)) {
+    failure_ = Failure::Invalid;
+    error = "input script " + path + ": " + error;
+    return false;
+  }
+  failure_ = Failure::None;
+  return true;
 }
 
 void InputScript::feed(std::uint64_t frame, Input& input) {

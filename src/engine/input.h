@@ -83,6 +83,18 @@ class Input {
 // '#' starts a comment. Frames count from 1 (the first frame run).
 class InputScript {
  public:
+  // Bounds on what a script may ask for, so a hostile or mistaken one is
+  // refused with a reason instead of exhausting memory or running forever.
+  static constexpr std::size_t kMaxBytes = 16u << 20;
+  static constexpr std::uint64_t kMaxFrame = 10'000'000;  // about 46 hours of game time
+  static constexpr int kMaxDragFrames = 36'000;           // ten minutes of one drag
+  static constexpr std::size_t kMaxEvents = 2'000'000;
+  static constexpr int kMaxFingers = 10;  // fingers 0..9, as on a real screen
+
+  // Why loadFile failed: the file could not be read, or it is not a valid script.
+  enum class Failure { None, CannotRead, Invalid };
+  Failure lastFailure() const { return failure_; }
+
   // Parses a script; on a bad line returns false and sets error.
   bool parse(const std::string& text, std::string& error);
   bool loadFile(const std::string& path, std::string& error);
@@ -98,6 +110,7 @@ class InputScript {
     InputEvent event;
   };
   std::vector<Timed> events_;
+  Failure failure_ = Failure::None;
   bool sorted_ = true;
   std::size_t cursor_ = 0;
 };

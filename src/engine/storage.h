@@ -39,6 +39,10 @@ class Storage {
   PlatformId platform = PlatformId::Other;
   // The makers' authoring environment (desktop builds only, off by default).
   bool authoring = false;
+  // Developer controls (the cover's reset button); off unless asked for.
+  bool developer = false;
+  // Another instance holds the data folder: nothing of this run is written there.
+  bool readOnly = false;
 
  private:
   void index() const;

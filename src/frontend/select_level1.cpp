@@ -14,8 +14,7 @@ void show(const engine::Ref<engine::GameObject>& r, bool on) {
 
 void SelectLevel1::awake() {
   const int parte = shared::UIManagerSelScript0::parte;
-  levelMax = engine().prefs().getInt(UIManagerSelScript::claveProgreso(parte),
-                                     UIManagerSelScript::progresoPorDefecto(parte));
+  levelMax = UIManagerSelScript::progresoDe(engine().prefs(), parte);
   if (parte == 1)
     if (auto* t = texto1.get()) t->text = std::to_string(levelMax);
   show(etiqueta1, parte == 1);

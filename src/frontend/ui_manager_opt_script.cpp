@@ -19,8 +19,8 @@ void UIManagerOptScript::start() {
   // Read at the start step: on a first run the audio manager writes the
   // first-run volumes when it starts its music, in this same scene.
   engine::Preferences& p = engine().prefs();
-  valor1 = p.getFloat("Conf_music", 0.0f);
-  valor2 = p.getFloat("Conf_sound", 0.0f);
+  valor1 = p.getFloatIn("Conf_music", 0.0f, 0.0f, 1.0f);
+  valor2 = p.getFloatIn("Conf_sound", 0.0f, 0.0f, 1.0f);
   // Showing the stored values is no change: nothing is written back.
   if (auto* s = volumen1.get()) s->setValueWithoutNotify(valor1);
   if (auto* s = volumen2.get()) s->setValueWithoutNotify(valor2);

@@ -2,10 +2,15 @@
 
 #include "audio/audio_manager0.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 
+#include <iostream>
+
 namespace fontanal {
+
+namespace files = engine::files;
 
 FONTANAL_OPERATIONS(UIManagerPortScript, FONTANAL_OP(UIManagerPortScript, botonPlayDown),
                     FONTANAL_OP(UIManagerPortScript, botonOptionsDown), FONTANAL_OP(UIManagerPortScript, botonExitDown),
@@ -26,6 +31,10 @@ void UIManagerPortScript::awake() {
   // after this behaviour in the same scene.
   if (auto* panel = panelExit.get()) panel->setActive(false);
   botonesActivos = true;
+  // A save that could not be read, or a run that does not save, is told
+  // once instead of a fresh game appearing without a word.
+  const std::string notice = engine().prefs().takeNotice();
+  if (auto* t = aviso.get()) t->text = notice;
 }
 
 void UIManagerPortScript::update() {
@@ -84,7 +93,14 @@ void UIManagerPortScript::enfocar(const engine::Ref<engine::GameObject>& go) {
 }
 
 void UIManagerPortScript::doSimularPrimeravez() {
-  engine().prefs().deleteAll();
+  if (!engine().storage().developer) return;
+  engine::Preferences& p = engine().prefs();
+  // Nothing is cleared that cannot be brought back.
+  if (p.saving() && files::exists(p.file()) && p.keepCopy("before-reset").empty()) {
+    std::cerr << "fontanal: the saves could not be copied aside, so they were not cleared\n";
+    return;
+  }
+  p.deleteAll();
   chequeoInicio();
 }
 

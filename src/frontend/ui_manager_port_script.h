@@ -18,6 +18,7 @@ class UIManagerPortScript : public engine::Behaviour {
   engine::Ref<engine::GameObject> panelExit;
   engine::Ref<engine::GameObject> botonOk;  // the question's OK: focused while it is open, so Enter answers it
   engine::Ref<engine::ui::Text> p12;  // "S" when the cover was reached from inside the game, "nS" otherwise
+  engine::Ref<engine::ui::Text> aviso;  // what the player must know about the saves, said once a run
 
   void awake() override;
   void update() override;
@@ -27,7 +28,8 @@ class UIManagerPortScript : public engine::Behaviour {
   void botonExitDown();
   void botonCheckOkDown();
   void botonCancelDown();
-  // Developer: forget every stored key, then check again as at start-up.
+  // Developer (only with the developer setting): keep a copy of the saves,
+  // forget every stored key, then check again as at start-up.
   void doSimularPrimeravez();
 
  private:

@@ -28,6 +28,11 @@ int UIManagerSelScript::panelDe(int numlevel) {
 
 std::string UIManagerSelScript::claveProgreso(int part) { return "levelMaxP" + std::to_string(part); }
 
+int UIManagerSelScript::progresoDe(const engine::Preferences& prefs, int part) {
+  const int lo = progresoPorDefecto(part);
+  return prefs.getIntIn(claveProgreso(part), lo, lo, lo + 50);
+}
+
 void UIManagerSelScript::awake() {
   var_design = 0;
   shared::UIManagerScriptDesign::probando = false;
@@ -53,8 +58,8 @@ void UIManagerSelScript::Level(int numlevel) {
   numlevel1 = numlevel;
   if (parte >= 1 && parte <= 11) level = numlevel + 50 * (parte - 1);
   if (shared::UIManagerSelScript0::var_design == 1) accesoPermitido = true;
-  levelMax = engine().prefs().getInt(claveProgreso(parte), progresoPorDefecto(parte));
-  if (levelMax + 1 >= level) accesoPermitido = true;
+  levelMax = progresoDe(engine().prefs(), parte);
+  if (level <= levelMax + 1) accesoPermitido = true;
   if (!accesoPermitido) {
     // Levels open in order: the one before this one opens it.
     if (auto* t = textoAviso.get()) t->text = "Complete level " + std::to_string(numlevel - 1) + " to open level " + std::to_string(numlevel);

@@ -4,6 +4,7 @@
 #include "core/shared/ui_manager_sel_script.h"
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/preferences.h"
 #include "engine/ui/text.h"
 
 namespace fontanal {
@@ -38,6 +39,9 @@ class UIManagerSelScript : public engine::Behaviour, public shared::UIManagerSel
   // "levelMaxP" + part, and its value when missing: 50 × (part − 1).
   static std::string claveProgreso(int part);
   static int progresoPorDefecto(int part) { return 50 * (part - 1); }
+  // The stored progress of a part read into its range 50 × (part − 1) .. 50 × part,
+  // so a damaged or hand-edited value can neither lock the part nor overflow.
+  static int progresoDe(const engine::Preferences& prefs, int part);
 
   void awake() override;
   void update() override;

@@ -70,11 +70,13 @@ void UIManagerSelScript0::botonDesign4Down() { pulsarDesign(4); }
 
 void UIManagerSelScript0::botonRestartDown() {
   engine::Preferences& p = engine().prefs();
+  const engine::Preferences::Batch together(p);  // one action, one replacement of the file
   for (int part = 1; part <= 11; ++part) p.setInt("levelMaxP" + std::to_string(part), 50 * (part - 1));
 }
 
 void UIManagerSelScript0::solu0() {
   engine::Preferences& p = engine().prefs();
+  const engine::Preferences::Batch together(p);  // one action, one replacement of the file
   p.setInt("NumSoluciones", 0);
   for (int i = 1; i <= 499; ++i) p.setInt("Sol" + std::to_string(i), 0);
   p.setInt("RateDone", 0);
@@ -82,6 +84,7 @@ void UIManagerSelScript0::solu0() {
 
 void UIManagerSelScript0::botonPromptsDown() {
   engine::Preferences& p = engine().prefs();
+  const engine::Preferences::Batch together(p);  // one action, one replacement of the file
   p.setInt("NumSoluciones", 4);
   p.setInt("helpRotation", 0);
   p.setInt("RateDone", 0);

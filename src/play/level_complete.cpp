@@ -12,7 +12,10 @@ void LevelComplete::start() {
   const std::string key = "levelMaxP" + std::to_string(shared::UIManagerSelScript0::parte);
   engine::Preferences& prefs = engine().prefs();
   const int nivel = shared::ControladorJuego::nivelActual;
-  if (prefs.getInt(key, 0) < nivel) prefs.setInt(key, nivel);
+  // Read into the part's range: a value stored beyond it must not stop the
+  // record, one below it must not hide a real completion.
+  const int parte = shared::UIManagerSelScript0::parte;
+  if (prefs.getIntIn(key, 0, 50 * (parte - 1), 50 * parte) < nivel) prefs.setInt(key, nivel);
 }
 
 }  // namespace fontanal

@@ -104,11 +104,11 @@ TEST_F(RunnerTest, TheReportShowsTheBoardTheLevelFileBuilt) {
     }
     ASSERT_TRUE(files::writeAtomic(dir / "assets" / "gm3.bytes", writeLevelFile(s)));
   };
-  // No target: complete at the first check.
+  // No target: nothing to fill, so it never completes.
   level({});
-  auto j = report({"--level", "3", "--frames", "60"});
+  auto j = report({"--level", "3", "--frames", "120"});
   EXPECT_EQ(j["requiredFuentes"], 0);
-  EXPECT_EQ(j["misionComplete"], true);
+  EXPECT_EQ(j["misionComplete"], false);
   // Two pools, none filled.
   level({"CubaFuente", "CuFuenteCol2"});
   j = report({"--level", "3", "--frames", "60"});

@@ -339,7 +339,8 @@ TEST_F(SaveLoadManagerTest, ABoardFileThatCannotBeReadNeverCountsAsCompleted) {
       {"packaged file missing", false, std::nullopt, std::nullopt, false},
       {"packaged file unreadable", false, garbage, std::nullopt, false},
       {"designer copy unreadable", true, empty, garbage, false},
-      {"readable file without targets", false, empty, std::nullopt, true},
+      // Nothing to fill is no level: it must not complete and raise the progress.
+      {"readable file without targets", false, empty, std::nullopt, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -362,7 +363,7 @@ TEST_F(SaveLoadManagerTest, ABoardFileThatCannotBeReadNeverCountsAsCompleted) {
     EXPECT_EQ(ControladorJuego::misionComplete, k.completes);
   }
   // The unreadable copy can be replaced at once and then builds.
-  ASSERT_TRUE(files::writeAtomic(dir / "designer" / "gm40.bytes", writeLevelFile(board({{"Canal"}}))));
+  ASSERT_TRUE(files::writeAtomic(dir / "designer" / "gm40.bytes", writeLevelFile(board({{"CubFuenteG1Col1"}}))));
   shared::UIManagerSelScript0::var_design = 1;
   play(40);
   EXPECT_EQ(pieces().size(), 1u);
@@ -404,8 +405,10 @@ TEST_F(SaveLoadManagerTest, AnEntryWithoutANameOrARealPositionEndsTheBuildKeepin
 }
 
 TEST_F(SaveLoadManagerTest, AuthoringCopiesGoUnderAssetsResourcesAndReplaceTheOldOnes) {
+  // They land under the designer's folder, whatever folder the game runs in.
   const fs::path work = fs::current_path();
-  fs::current_path(dir);
+  fs::create_directories(dir / "elsewhere");
+  fs::current_path(dir / "elsewhere");
   writeAsset("gm77", board({{"Canal", 0}, {"CuFuenteCol3", 20, 3.95f, 0, "4"}}));
   play(77);
   ASSERT_TRUE(m->callOperation("salvarEscena"));
@@ -414,8 +417,9 @@ TEST_F(SaveLoadManagerTest, AuthoringCopiesGoUnderAssetsResourcesAndReplaceTheOl
   m->salvarEscena();
   fs::current_path(work);
 
-  auto level = files::readAll(dir / "Assets/Resources/gamesave77.bytes");
-  auto solution = files::readAll(dir / "Assets/Resources/so77.bytes");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere" / "Assets"));
+  auto level = files::readAll(dir / "designer" / "Assets/Resources/gamesave77.bytes");
+  auto solution = files::readAll(dir / "designer" / "Assets/Resources/so77.bytes");
   ASSERT_TRUE(level && solution);
   auto l = readLevelFile(*level);
   auto so = readLevelFile(*solution);

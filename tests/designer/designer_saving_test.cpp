@@ -212,9 +212,9 @@ TEST_F(OlderLoaderTest, LoadsCountsAfterTheResetAndWritesAuthoringCopies) {
     loader->salvarEscena();
     loader->salvarEscenaSolucion();
   });
-  const auto copy = files::readAll(dir() / "Assets" / "Resources" / "gamesave57.bytes");
+  const auto copy = files::readAll(dir() / "designer" / "Assets" / "Resources" / "gamesave57.bytes");
   ASSERT_TRUE(copy);
-  EXPECT_TRUE(files::exists(dir() / "Assets" / "Resources" / "solu57.bytes"));
+  EXPECT_TRUE(files::exists(dir() / "designer" / "Assets" / "Resources" / "solu57.bytes"));
   const Save s = *readLevelFile(*copy).save;
   std::map<std::string, std::string> codes;
   for (std::size_t i = 0; i < s.pieza.size(); ++i) codes[*s.pieza[i]] = s.codeAt(i);
@@ -249,7 +249,7 @@ TEST_F(OlderLoaderTest, UIManagerScript1LoadsWithoutCodesAndSavesNone) {
   ASSERT_NE(channel, nullptr);
   EXPECT_FALSE(config(channel, NameFamily::ControlPieza)->flags().esPiezaFija) << "codes are ignored";
   inTempFolder([&] { e().findObjectOfType<UIManagerScript1>()->salvarEscena(); });
-  const auto copy = files::readAll(dir() / "Assets" / "Resources" / "gamesave57.bytes");
+  const auto copy = files::readAll(dir() / "designer" / "Assets" / "Resources" / "gamesave57.bytes");
   ASSERT_TRUE(copy);
   const Save s = *readLevelFile(*copy).save;
   EXPECT_EQ(s.pieza.size(), 2u);

@@ -81,6 +81,7 @@ TEST_F(NavigationTest, ExitPanelBlocksTheMainButtonsUntilCancelledAndOkQuits) {
 }
 
 TEST_F(NavigationTest, DeveloperResetForgetsEveryKeyAndShowsAFirstStart) {
+  e.storage().developer = true;
   e.prefs().setInt("levelMaxP7", 333);
   e.prefs().setInt("fromSelLev", 1);
   open("Portada");

@@ -57,10 +57,11 @@ TEST_F(PlayScene, ProgressOnlyGrowsAndTheLastLevelOfAPartOffersOnlyHome) {
   // Level 73 (part 2, n 23) under 80 leaves it; 81 raises it; 100 is n 50.
   for (const Case& k : {Case{73, 80, 80, false}, Case{81, 80, 81, false}, Case{100, 80, 100, true}}) {
     SCOPED_TRACE(k.level);
-    writeLevel(k.level, {{"BloqueFijo", 0, 0}});  // no target: complete at the first check
+    writeLevel(k.level, solvedRow());  // solved as built: completes once the water has run
     e().prefs().setInt("levelMaxP2", k.before);
     open(k.level);
-    seconds(5.2f);
+    ASSERT_GT(framesUntilComplete(400), 0);
+    seconds(4.2f);
     EXPECT_EQ(e().prefs().getInt("levelMaxP2", 0), k.after);
     ASSERT_TRUE(shown(slm()->cajaComplete));
     auto* box = slm()->cajaComplete->getComponent<CajaComplete>();

@@ -300,6 +300,10 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     hints->hintLabel = label(e, hints->hintButton.get(), "Icono", "HINT", 24, kIcon)->gameObject();
     placement->controls.emplace_back(hints->hintButton.get()->getComponent<ui::UiRect>());
   }
+  // A line for what the player asked for and could not have, hidden until needed.
+  GameObject* notice = makeNode(e, canvas, "Aviso", kBottom, Vec2(0, 150), Vec2(1000, 50));
+  ui::Text* noticeText = label(e, notice, "Texto", "", 28, col::kWhite);
+  noticeText->gameObject()->setActive(false);
 
   // ---- the managers' references
   cj.menubutton = menu;
@@ -331,6 +335,7 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   slm.solutionOff = ask.anim;
   slm.cajaNoMore = noMore.root;
   slm.noMoreOff = noMore.anim;
+  slm.aviso = noticeText;
 
   ui.buttonSound = sound;
   ui.buttonMusic = music;

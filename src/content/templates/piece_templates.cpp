@@ -53,15 +53,14 @@ constexpr float kSurfaceLocal = geometry::kDropSurfaceAbove / geometry::kPieceSc
 // Half a unit down in the body's own units puts its box back on the root.
 const Vec3 kBoxBack(0, -0.5f, 0);
 
-std::shared_ptr<Mesh> lowered(const std::shared_ptr<Mesh>& mesh) {
-  static std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> cache;
-  for (auto& [from, to] : cache)
-    if (from == mesh) return to;
-  auto copy = std::make_shared<Mesh>(*mesh);
-  for (auto& p : copy->positions) p += kBoxBack;
-  copy->changed();
-  cache.emplace_back(mesh, copy);
-  return copy;
+// Every clone builds its own mesh, so the lowered one lives and dies with the
+// piece that draws it: nothing is kept across clones.
+std::shared_ptr<Mesh> lowered(std::shared_ptr<Mesh> mesh) {
+  // A mesh someone else also holds is copied, never moved under them.
+  if (mesh.use_count() > 1) mesh = std::make_shared<Mesh>(*mesh);
+  for (auto& p : mesh->positions) p += kBoxBack;
+  mesh->changed();
+  return mesh;
 }
 
 // A collider-only drop surface for pieces whose look lives on another object.
@@ -97,7 +96,7 @@ GameObject* body(Engine& e, GameObject* root, std::shared_ptr<Mesh> mesh, std::v
   b->transform()->setLocalEulerAngles(Vec3(0, turn, 0));
   b->setLayer(movable ? layers::kBloque : layers::kDefault);
   auto* r = b->addComponent<MeshRenderer>();
-  r->setMesh(lowered(mesh));
+  r->setMesh(lowered(std::move(mesh)));
   r->setMaterials(std::move(mats));
   return b;
 }
@@ -180,7 +179,7 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
             // Pale stone, so a channel reads apart from grass blocks and from
             // fixed pieces' dark slate; grass-block channels stay grass.
             const bool grassBlock = name.rfind("Bloque", 0) == 0;
-            GameObject* b = body(e, root, mesh, {grassBlock ? Palette::grass() : Palette::channelStone()}, true, true, turn);
+            GameObject* b = body(e, root, std::move(mesh), {grassBlock ? Palette::grass() : Palette::channelStone()}, true, true, turn);
             std::array<bool, 5> open = s;
             walls(e, root, open);
             auto* c = root->addComponent<ControlPieza>();

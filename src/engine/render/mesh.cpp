@@ -10,7 +10,13 @@ std::uint64_t nextVersion() {
   static std::atomic<std::uint64_t> counter{0};
   return ++counter;
 }
+std::atomic<std::size_t> live{0};
 }  // namespace
+
+Mesh::Census::Census() { ++live; }
+Mesh::Census::Census(const Census&) { ++live; }
+Mesh::Census::~Census() { --live; }
+std::size_t Mesh::liveCount() { return live.load(); }
 
 Mesh::Mesh() : version_(nextVersion()) {}
 Mesh::Mesh(std::string n) : name(std::move(n)), version_(nextVersion()) {}

@@ -44,8 +44,17 @@ class Mesh {
   void recalculateNormals();
   void changed();
   std::uint64_t version() const { return version_; }
+  // Meshes alive in the process: what tests and benchmarks watch for leaks.
+  static std::size_t liveCount();
 
  private:
+  struct Census {
+    Census();
+    Census(const Census&);
+    Census& operator=(const Census&) = default;
+    ~Census();
+  };
+  Census census_;
   std::uint64_t version_;
 };
 
