@@ -5,6 +5,7 @@
 #include "audio/new_audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "play/caja_complete.h"
 #include "play/leveltexto.h"
@@ -332,6 +333,10 @@ TEST_F(PlayScene, TheTurnHintIsClearOfTheBoardAndTheControlsOnEveryScreen) {
         engine::GameObject* c = t->gameObject();
         const auto* cr = c->getComponent<engine::ui::UiRect>();
         if (!cr || c == hint || !c->activeInHierarchy()) continue;
+        // A holder whose contents are all hidden (the notice line) shows nothing.
+        bool shows = c->getComponent<engine::ui::Image>() != nullptr;
+        for (engine::Transform* k : t->children()) shows = shows || k->gameObject()->activeSelf();
+        if (!shows) continue;
         EXPECT_TRUE(r.intersect(cr->screenRect()).empty()) << "over " << c->name();
       }
       if (HasFailure()) return;
