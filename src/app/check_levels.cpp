@@ -49,6 +49,8 @@ constexpr double kSolutionSeconds = 30;  // (b) the solution board completes wit
 constexpr double kReplaySeconds = 30;    // (c) ... and the replayed board after its last move
 // A replayed drag: pointer frames on the way, then still frames before letting go.
 constexpr int kDragFrames = 12, kHoldFrames = 3;
+// Frames for the view to finish a quarter turn (it eases in over about a second).
+constexpr int kTurnFrames = 90;
 constexpr int kSettleLimit = 600;        // frames a dropped piece may take to land
 constexpr float kLanded = 0.01f;         // how close to its cell a landed piece must be
 
@@ -291,13 +293,31 @@ std::string LevelProver::drag(const CatalogueMove& m) {
   static constexpr float kSpots[][2] = {{0, 0}, {0, 6}, {0, -6}, {-6, 0}, {6, 0}, {-6, 6}, {6, 6}, {-6, -6}, {6, -6}};
   Vec2 from, to;
   bool pressed = false, aimed = false;
-  for (const auto& d : kSpots)
-    if (!pressed && screen(pieceTop + Vec3(d[0], 0, d[1]), from)) pressed = pressesPiece(from);
-  for (const auto& d : kSpots)
-    if (!aimed && screen(Vec3(m.toX + d[0], top, m.toZ + d[1]), to)) {
-      to -= offset;
-      aimed = meetsTarget(to);
-    }
+  auto look = [&] {
+    pressed = aimed = false;
+    for (const auto& d : kSpots)
+      if (!pressed && screen(pieceTop + Vec3(d[0], 0, d[1]), from)) pressed = pressesPiece(from);
+    for (const auto& d : kSpots)
+      if (!aimed && screen(Vec3(m.toX + d[0], top, m.toZ + d[1]), to)) {
+        to -= offset;
+        aimed = meetsTarget(to);
+      }
+  };
+  look();
+  // A piece or a cell hidden behind a taller stack: turn the view a quarter
+  // at a time, as a player would, until both are in sight (four turns come
+  // back to where the view started).
+  for (int turn = 0; turn < 4 && !(pressed && aimed); ++turn) {
+    engine::InputEvent key;
+    key.type = engine::InputEvent::Type::KeyDown;
+    key.key = engine::Key::Right;
+    const std::uint64_t f = e.time().frameCount + 1;
+    e.inputScript().add(f, key);
+    key.type = engine::InputEvent::Type::KeyUp;
+    e.inputScript().add(f + 1, key);
+    e.runFrames(kTurnFrames);
+    look();
+  }
   if (!pressed) {
     if (!screen(pieceTop, from)) return "the piece at " + at(m.fromX, m.fromZ) + " is off screen";
     // Press anyway: the controller says what it makes of it.

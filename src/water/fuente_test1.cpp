@@ -51,9 +51,11 @@ void FuenteTest1::start() {
 
 void FuenteTest1::onTriggerEnter(Collider& other) {
   if (deaf()) return;
-  activar = true;
   GameObject* w = other.gameObject();
+  // Only water counts: a neighbour's body passing through while a piece glides
+  // in must not take away the falls of water that is already here.
   if (w->layer() != layers::kObjeto) return;
+  activar = true;
   noteArrival(w);
   AguasControl* b = body();
   if (!b) return;
@@ -67,9 +69,9 @@ void FuenteTest1::onTriggerEnter(Collider& other) {
 
 void FuenteTest1::onTriggerExit(Collider& other) {
   if (deaf()) return;
-  activar = false;
   GameObject* w = other.gameObject();
   if (w->layer() != layers::kObjeto) return;
+  activar = false;
   nombreObjeto = w->name();
   if (origen == 5 && otherObject.get() != w) return;
   triggered = false;

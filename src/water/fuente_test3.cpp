@@ -28,8 +28,10 @@ bool FuenteTest3::colourTest(const std::string& tag) {
 
 void FuenteTest3::onTriggerEnter(Collider& other) {
   if (deaf()) return;
-  activar = true;
   GameObject* w = other.gameObject();
+  // Only water counts: a neighbour's body passing through while a piece glides
+  // in must not take away the falls of water that is already here.
+  if (w->layer() == layers::kObjeto) activar = true;
   if (tipoPieza >= 2) tagcolor = w->tag();
   if (!colourTest(w->tag())) return;
   if (w->layer() != layers::kObjeto) return;
@@ -46,9 +48,9 @@ void FuenteTest3::onTriggerEnter(Collider& other) {
 
 void FuenteTest3::onTriggerExit(Collider& other) {
   if (deaf()) return;
-  activar = false;
-  if (!dejarpasar) return;
   GameObject* w = other.gameObject();
+  if (w->layer() == layers::kObjeto) activar = false;
+  if (!dejarpasar) return;
   if (w->layer() != layers::kObjeto) return;
   nombreObjeto = w->name();
   if (origen == 5 && otherObject.get() != w) return;
