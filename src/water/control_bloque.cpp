@@ -14,6 +14,23 @@ void ControlBloque::onTriggerEnter(Collider& other) {
   if (other.gameObject()->layer() == layers::kObjeto) doProcesoCambio();
 }
 
+void ControlBloque::start() {
+  SideScanBase::start();
+  ultimaPosicion_ = transform()->position();
+}
+
+void ControlBloque::update() {
+  const Vec3 p = transform()->position();
+  if (p != ultimaPosicion_) {
+    ultimaPosicion_ = p;
+    seMovio_ = true;
+    return;
+  }
+  if (!seMovio_) return;
+  seMovio_ = false;
+  doProcesoCambio();
+}
+
 void ControlBloque::doProcesoCambio() {
   ++contador;
   scan(true);
