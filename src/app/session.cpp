@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/sounds/game_sounds.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
@@ -38,6 +39,8 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
     std::string note;
     e.setAudioDevice(engine::openAudioDevice(&note));
     if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
+    // Music takes a while to synthesize: start it now, beside the first scene's build.
+    if (e.audioDevice().audible()) content::sounds::renderInBackground();
   }
   return p;
 }

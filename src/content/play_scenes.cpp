@@ -178,7 +178,7 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   suelo->material3 = flat("suelo3", Vec4(0.62f, 0.66f, 0.72f, 1), TextureBuilder::stone(), Vec2(90));
 
   auto* nam = en.createObject("NewAudioManager")->addComponent<NewAudioManager>();
-  nam->movesound = sounds::drop();
+  nam->movesound = sounds::forDevice(sounds::Sound::Drop, en.audioDevice());
 
   buildPlayHud(en, *cj, *slm, *ui);
   // The rotation hint goes once the view has turned by any means.

@@ -2,6 +2,7 @@
 // progress, restart, next level, the rate prompt and the switches.
 #include "play_scene.h"
 
+#include "engine/render/mesh_renderer.h"
 #include "play/caja_complete.h"
 
 namespace fontanal::testing {
@@ -216,6 +217,28 @@ TEST_F(PlayScene, NextLoadsThePartsPlaySceneAndAMissingMenuSceneIsReportedNotFat
   hud()->botonMenuDown();
   frames(1);
   EXPECT_EQ(e().sceneName(), "Levely5");
+}
+
+}  // namespace
+}  // namespace fontanal::testing
+
+namespace fontanal::testing {
+namespace {
+
+// A play scene that nobody draws makes none of its textures: ground, stones,
+// water. Proving levels headless starts that much faster.
+TEST_F(PlayScene, AHeadlessPlaySceneMakesNoTexturePixels) {
+  writeLevel(3, solvedRow());
+  open(3);
+  seconds(2.0f);
+  int textured = 0;
+  for (auto* r : e().findObjectsOfType<engine::MeshRenderer>())
+    for (const auto& m : r->materials())
+      if (m && m->mainTexture && m->mainTexture->width > 1) {
+        ++textured;
+        EXPECT_TRUE(m->mainTexture->deferredPending()) << m->mainTexture->name << " on " << r->gameObject()->name();
+      }
+  EXPECT_GT(textured, 10) << "the scene has its textured ground and pieces";
 }
 
 }  // namespace
