@@ -37,6 +37,11 @@ class CellGrid {
 
   void insert(std::uint32_t item, const CellRange& r);
   void erase(std::uint32_t item, const CellRange& r);
+  // Change stamps: touch() marks every cell of a range changed at `stamp`
+  // (stamps only grow); newest() is the latest stamp in a range, 0 for cells
+  // never touched. A range whose newest stamp stayed the same saw no change.
+  void touch(const CellRange& r, std::uint64_t stamp);
+  std::uint64_t newest(const CellRange& r) const;
   // The items in a cell, or nullptr when nothing was ever put there.
   const std::vector<std::uint32_t>* find(glm::ivec3 c) const;
   // Smallest range holding every cell ever used (it does not shrink).
@@ -53,6 +58,7 @@ class CellGrid {
   std::vector<std::uint64_t> keys_;  // capacity a power of two, linear probing
   std::vector<std::uint32_t> index_;
   std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint64_t> stamps_;  // by cell, beside cells_
   CellRange bounds_;
 };
 

@@ -73,7 +73,23 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
 
+void CollisionWorld::touched(std::uint32_t s) {
+  const Body& b = bodies_[s];
+  ++clock_;
+  if (b.large)
+    largeStamp_ = clock_;
+  else
+    (b.trigger ? triggers_ : solids_).touch(b.cells, clock_);
+}
+
+std::uint64_t CollisionWorld::changeStamp(const Aabb& box) const {
+  const CellRange r = CellGrid::rangeOf(padded(box));
+  if (r.count() > kMaxQueryCells) return clock_;
+  return std::max({largeStamp_, solids_.newest(r), triggers_.newest(r)});
+}
+
 void CollisionWorld::list(std::uint32_t s) {
+  touched(s);
   const Body& b = bodies_[s];
   if (b.large)
     (b.trigger ? largeTriggers_ : largeSolids_).push_back(s);
@@ -82,6 +98,7 @@ void CollisionWorld::list(std::uint32_t s) {
 }
 
 void CollisionWorld::unlist(std::uint32_t s) {
+  touched(s);
   const Body& b = bodies_[s];
   if (b.large) {
     auto& v = b.trigger ? largeTriggers_ : largeSolids_;
@@ -196,6 +213,8 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
     b.cells = newCells;
     b.large = newLarge;
     list(s);
+  } else {
+    touched(s);
   }
   markDirty(s);
 }

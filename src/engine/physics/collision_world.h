@@ -110,6 +110,12 @@ class CollisionWorld {
   void overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                      std::vector<ColliderId>& out) const;
 
+  // A number that changes whenever a collider whose bounds touch the grid
+  // cells of `box` is added, removed, enabled, disabled, moved or changed
+  // (its cells before and after count). Unchanged means every query inside
+  // `box` still gives the same answer, so a caller may keep its last one.
+  std::uint64_t changeStamp(const Aabb& box) const;
+
   bool contains(ColliderId id) const { return slotOf_.count(id) != 0; }
   // desc(), pose() and enabled() throw std::out_of_range for an unknown id.
   const ColliderDesc& desc(ColliderId id) const;
@@ -151,6 +157,7 @@ class CollisionWorld {
   void unlist(std::uint32_t s);  // takes it out of its grid or large list
   void list(std::uint32_t s);
   void markDirty(std::uint32_t s);
+  void touched(std::uint32_t s);  // stamps the cells its bounds lie in now
   // A new pair's a/b; the a/b an existing pair is stored under.
   TriggerPair orientedPair(std::uint32_t s, std::uint32_t other) const;
   TriggerPair storedPair(std::uint32_t s, std::uint32_t other) const;
@@ -172,6 +179,8 @@ class CollisionWorld {
   std::vector<std::uint32_t> largeSolids_, largeTriggers_;
 
   std::vector<std::uint32_t> dirty_;
+  std::uint64_t clock_ = 0;       // the last change stamp handed out
+  std::uint64_t largeStamp_ = 0;  // the last change of a large collider (in every query's reach)
   std::vector<TriggerPair> pairs_;
 
   // Step scratch, kept to avoid allocating in steady state.
