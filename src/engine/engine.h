@@ -162,6 +162,8 @@ class Engine {
   // switched on or off, moved or changed (poses synced first). While it
   // stays the same, queries inside the box keep their answers.
   std::uint64_t collisionChangeStamp(const Vec3& lo, const Vec3& hi) const;
+  // Changes with any collider change anywhere (poses synced first).
+  std::uint64_t collisionChangeClock() const;
   // Brings every collider's pose up to date with its transform.
   void syncColliders();
 

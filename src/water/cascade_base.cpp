@@ -30,7 +30,16 @@ int CascadeBase::side() const {
 int CascadeBase::measure(const float* depths, int count, int none) {
   const Vec3 base = transform()->position() + sideConstants(side()).neighbour;
   if (count <= 0) return none;
-  // Every probe lies in this box: nothing changed in it, nothing to measure.
+  LastMeasure& m = last_;
+  const bool sameProbes = m.valid && m.base == base && m.depths == depths && m.count == count && m.none == none &&
+                          m.mask == mascaraSuelo && m.radius == sphereRadius;
+  // Nothing changed anywhere in the collision world: the same answer.
+  const std::uint64_t clock = engine().collisionChangeClock();
+  if (sameProbes && m.clock == clock) {
+    landingPoint = m.landing;
+    return m.result;
+  }
+  // Something changed, but maybe nowhere near: every probe lies in this box.
   float lo = depths[0], hi = depths[0];
   for (int i = 1; i < count; ++i) {
     lo = std::min(lo, depths[i]);
@@ -39,9 +48,8 @@ int CascadeBase::measure(const float* depths, int count, int none) {
   const float r = std::max(sphereRadius, 0.0f) + 0.01f;
   const std::uint64_t stamp =
       engine().collisionChangeStamp(base - Vec3(r, hi + r, r), base + Vec3(r, r - lo, r));
-  LastMeasure& m = last_;
-  if (m.valid && m.stamp == stamp && m.base == base && m.depths == depths && m.count == count && m.none == none &&
-      m.mask == mascaraSuelo && m.radius == sphereRadius) {
+  if (sameProbes && m.stamp == stamp) {
+    m.clock = clock;
     landingPoint = m.landing;
     return m.result;
   }
@@ -53,7 +61,7 @@ int CascadeBase::measure(const float* depths, int count, int none) {
       break;
     }
   }
-  m = {true, stamp, base, depths, count, none, mascaraSuelo, sphereRadius, result, landingPoint};
+  m = {true, clock, stamp, base, depths, count, none, mascaraSuelo, sphereRadius, result, landingPoint};
   return result;
 }
 

@@ -115,6 +115,9 @@ class CollisionWorld {
   // (its cells before and after count). Unchanged means every query inside
   // `box` still gives the same answer, so a caller may keep its last one.
   std::uint64_t changeStamp(const Aabb& box) const;
+  // The newest stamp of any change anywhere: while it stays the same, so
+  // does every changeStamp().
+  std::uint64_t changeClock() const { return clock_; }
 
   bool contains(ColliderId id) const { return slotOf_.count(id) != 0; }
   // desc(), pose() and enabled() throw std::out_of_range for an unknown id.
