@@ -28,8 +28,17 @@ std::unique_ptr<engine::SdlPlatform> openSdl(engine::Engine& e, const engine::Sd
 }
 }  // namespace
 
+namespace {
+void renderSettings(const Options& o, engine::SdlPlatform::Settings& s) {
+  using P = engine::GlRenderer::Path;
+  s.renderPath = o.render == "full" ? P::Full : o.render == "light" ? P::Light : P::Auto;
+  s.renderScale = o.renderScale;
+}
+}  // namespace
+
 std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o, std::string& why) {
   engine::SdlPlatform::Settings s;
+  renderSettings(o, s);
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
@@ -62,6 +71,7 @@ bool screenshot(engine::Engine& e, engine::Platform* window, const Options& o, s
     // on SDL's offscreen driver unless SDL_VIDEODRIVER names another, so no
     // display is needed.
     engine::SdlPlatform::Settings s;
+    renderSettings(o, s);
     s.width = o.width;
     s.height = o.height;
     s.hidden = true;

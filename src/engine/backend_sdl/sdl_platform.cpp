@@ -74,7 +74,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s
   SDL_GL_MakeCurrent(p->window_, static_cast<SDL_GLContext>(p->context_));
   SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
   p->renderer_ = std::make_unique<GlRenderer>();
-  if (!p->renderer_->init(why, s.samples)) {
+  p->renderer_->setRenderScale(s.renderScale);
+  if (!p->renderer_->init(why, s.samples, s.renderPath)) {
     why = "GL renderer: " + why;
     return nullptr;
   }
