@@ -102,30 +102,14 @@ void CellGrid::insert(std::uint32_t item, const CellRange& r) {
       for (int x = r.lo.x; x <= r.hi.x; ++x) cells_[findOrAdd({x, y, z})].push_back(item);
 }
 
-void CellGrid::touch(const CellRange& r, std::uint64_t stamp) {
-  for (int z = r.lo.z; z <= r.hi.z; ++z)
-    for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int x = r.lo.x; x <= r.hi.x; ++x) stamps_[findOrAdd({x, y, z})] = stamp;
-}
-
-std::uint64_t CellGrid::newest(const CellRange& r) const {
-  std::uint64_t n = 0;
-  for (int z = r.lo.z; z <= r.hi.z; ++z)
-    for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int x = r.lo.x; x <= r.hi.x; ++x) {
-        const int i = lookup({x, y, z});
-        if (i >= 0) n = std::max(n, stamps_[std::size_t(i)]);
-      }
-  return n;
-}
-
-void CellGrid::erase(std::uint32_t item, const CellRange& r) {
+void CellGrid::erase(std::uint32_t item, const CellRange& r, std::uint64_t stamp) {
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
         const int i = lookup({x, y, z});
         if (i < 0) continue;
         std::vector<std::uint32_t>& cell = cells_[std::size_t(i)];
+        stamps_[std::size_t(i)] = stamp;
         auto it = std::find(cell.begin(), cell.end(), item);
         if (it == cell.end()) continue;
         *it = cell.back();

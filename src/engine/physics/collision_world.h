@@ -143,6 +143,7 @@ class CollisionWorld {
     bool trigger = false;
     bool inWorld = false;  // alive and enabled
     bool large = false;    // too many cells: kept in a plain list instead of the grid
+    std::uint64_t changed = 0;  // change stamp of its last add, move or change
   };
   struct Slot {
     ColliderDesc desc;
@@ -160,7 +161,7 @@ class CollisionWorld {
   void unlist(std::uint32_t s);  // takes it out of its grid or large list
   void list(std::uint32_t s);
   void markDirty(std::uint32_t s);
-  void touched(std::uint32_t s);  // stamps the cells its bounds lie in now
+  void touched(std::uint32_t s);  // a new change stamp for it
   // A new pair's a/b; the a/b an existing pair is stored under.
   TriggerPair orientedPair(std::uint32_t s, std::uint32_t other) const;
   TriggerPair storedPair(std::uint32_t s, std::uint32_t other) const;
