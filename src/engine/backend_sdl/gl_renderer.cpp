@@ -518,8 +518,31 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   stats_.draws = stats_.shadowDraws = 0;
   adaptScale();
   ensureTargets(width, height);
-  const DrawList list = collectDrawList(engine);
+  DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
+  if (path_ == Path::Light && cam) {
+    // Opaque things by their far end, not their centre: the ground and the
+    // plinth then come after everything standing on them, and the depth test
+    // spares the hidden parts their shading. (The full path keeps the
+    // centre order, so its picture stays exactly as it was.)
+    const Vec3 eye = cam->transform()->position(), fwd = cam->transform()->forward();
+    const auto farEnd = [&](const DrawItem& it) {
+      float d = -1e30f;
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 c((k & 1) ? it.worldMax.x : it.worldMin.x, (k & 2) ? it.worldMax.y : it.worldMin.y,
+                     (k & 4) ? it.worldMax.z : it.worldMin.z);
+        d = std::max(d, glm::dot(c - eye, fwd));
+      }
+      return d;
+    };
+    std::vector<std::pair<float, std::size_t>> order(list.opaqueCount);
+    for (std::size_t i = 0; i < list.opaqueCount; ++i) order[i] = {farEnd(list.items[i]), i};
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawItem> opaque;
+    opaque.reserve(list.opaqueCount);
+    for (const auto& [d, i] : order) opaque.push_back(std::move(list.items[i]));
+    std::move(opaque.begin(), opaque.end(), list.items.begin());
+  }
 
   Vec3 lightDir = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
   Vec3 lightColor(0.9f), sky(0.5f, 0.54f, 0.6f);
