@@ -262,7 +262,7 @@ void GlRenderer::setRenderScale(float s) {
   if (path_ == Path::Light && fixedScale_ > 0) scale_ = fixedScale_;
 }
 
-void GlRenderer::adaptScale() {
+void GlRenderer::frameShown() {
   using clock = std::chrono::steady_clock;
   const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
   const double dt = lastFrameAt_ > 0 ? now - lastFrameAt_ : 0;
@@ -516,7 +516,6 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
 void GlRenderer::render(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   stats_.draws = stats_.shadowDraws = 0;
-  adaptScale();
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;

@@ -68,6 +68,9 @@ class GlRenderer {
   float renderScale() const { return scale_; }
   // Light path: a fixed scale in (0, 1], or 0 to follow the frame time.
   void setRenderScale(float s);
+  // Called before each frame that will be presented: the time since the last
+  // one steers the light path's scale (renders for captures do not).
+  void frameShown();
   int shadowMapSize() const { return shadowSize_; }
 
  private:
@@ -116,7 +119,6 @@ class GlRenderer {
   double framePeriod_ = 0;  // smoothed seconds between frames
   double lastFrameAt_ = 0;
   int sinceScaleStep_ = 0;
-  void adaptScale();
   int samples_ = 0, wantSamples_ = 4;
   float maxAniso_ = 0;
   bool ready_ = false, rendered_ = false;

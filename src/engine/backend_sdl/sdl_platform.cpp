@@ -221,6 +221,9 @@ bool SdlPlatform::pollEvents(Engine& engine, Input& input) {
 
 void SdlPlatform::render(Engine& engine) {
   if (minimised_ || drawW_ <= 0 || drawH_ <= 0) return;
+  // Only shown frames steer the light path's resolution: captures (screenshots)
+  // draw at whatever it is, so the same state gives the same picture.
+  renderer_->frameShown();
   renderer_->render(engine, drawW_, drawH_);
   SDL_GL_SwapWindow(window_);
 }
