@@ -46,6 +46,8 @@ void playScene(benchmark::State& state) {
   s.hidden = true;
   s.vsync = false;
   if (state.range(3) >= 0) s.samples = static_cast<int>(state.range(3));
+  // 0: the path the renderer picks (light on a software rasteriser), 1: the full path.
+  if (state.range(4) == 1) s.renderPath = GlRenderer::Path::Full;
   std::string why;
   auto window = SdlPlatform::open(e, s, why);
   if (!window) {
@@ -76,6 +78,7 @@ void playScene(benchmark::State& state) {
   state.counters["shadowRedraws"] = static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["samples"] = window->renderer().samples();
   state.counters["shadowMap"] = window->renderer().shadowMapSize();
+  state.counters["scale"] = window->renderer().renderScale();
   state.SetLabel(window->videoDriver());
   e.setPlatform(nullptr);
   shared::UIManagerSelScript::var_solucion = 0;
@@ -84,13 +87,17 @@ void playScene(benchmark::State& state) {
 void BM_PlaySceneSolution(benchmark::State& state) { playScene(state); }
 
 // 7x7 (level 351) and 5x5 (level 8) at desktop landscape, and at phone
-// portrait; the last value asks for that many samples (-1: the window's
-// default; the renderer may take fewer, none on a software rasteriser).
+// portrait; the fourth value asks for that many samples (-1: the window's
+// default; the renderer may take fewer, none on a software rasteriser), the
+// last one forces the full path (1) instead of the renderer's choice (0).
+// Run with LP_NUM_THREADS=2 under `taskset -c A,B` for the two-core figures.
 BENCHMARK(BM_PlaySceneSolution)
-    ->Args({351, 1280, 720, -1})
-    ->Args({8, 1280, 720, -1})
-    ->Args({351, 720, 1280, -1})
-    ->Args({8, 720, 1280, -1})
+    ->Args({351, 1280, 720, -1, 0})
+    ->Args({8, 1280, 720, -1, 0})
+    ->Args({351, 1280, 720, -1, 1})
+    ->Args({8, 1280, 720, -1, 1})
+    ->Args({351, 720, 1280, -1, 0})
+    ->Args({8, 720, 1280, -1, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Frame time of logic and collision on a full 7 x 7 board where every piece
-// carries water: a fountain in one corner feeding 48 crossing channels.
+// carries water: a fountain in one corner feeding 48 crossing channels; and
+// the same with a second layer stacked on it, fed by a fountain of its own.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ using engine::Engine;
 struct FullBoard {
   std::filesystem::path dir;
   Engine e;
-  FullBoard() {
+  explicit FullBoard(int layers = 1) {
     resetSharedValues();
     dir = std::filesystem::temp_directory_path() / ("fontanal_bench_water_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
@@ -34,14 +35,15 @@ struct FullBoard {
     content::registerPlayScenes(e);
     Save s;
     s.level = 901;
-    for (int i = 0; i < 7; ++i)
-      for (int j = 0; j < 7; ++j) {
-        s.pieza.emplace_back(i == 0 && j == 0 ? "Hierba2_23Azul" : "CanalCruz");
-        s.positionx.push_back(geometry::kFirstCell7 + geometry::kCell * i);
-        s.positiony.push_back(geometry::rootY(0));
-        s.positionz.push_back(geometry::kFirstCell7 + geometry::kCell * j);
-        s.fijo.emplace_back("N");
-      }
+    for (int k = 0; k < layers; ++k)
+      for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) {
+          s.pieza.emplace_back(i == 0 && j == 0 ? "Hierba2_23Azul" : "CanalCruz");
+          s.positionx.push_back(geometry::kFirstCell7 + geometry::kCell * i);
+          s.positiony.push_back(geometry::rootY(k));
+          s.positionz.push_back(geometry::kFirstCell7 + geometry::kCell * j);
+          s.fijo.emplace_back("N");
+        }
     const auto bytes = writeLevelFile(s);
     std::ofstream(dir / "gm901.bytes", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -67,6 +69,16 @@ void BM_FullBoardFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(b.e.objectCount());
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);
+
+// Two stacked layers: the cascades at the upper layer's edges and over every
+// gap probe up to six depths; at rest nothing below them changes.
+void BM_StackedBoardFrame(benchmark::State& state) {
+  FullBoard b(2);
+  for (auto _ : state) b.e.frame();
+  state.counters["fed_pieces"] = b.fed();
+  state.counters["objects"] = static_cast<double>(b.e.objectCount());
+}
+BENCHMARK(BM_StackedBoardFrame)->Unit(benchmark::kMicrosecond);
 
 // The busiest frames: a middle piece lifted (the network downstream empties,
 // pieces refill from their other sides) and put back (it all fills again).

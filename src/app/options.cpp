@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,10 @@ options:
   --size WxH            window or offscreen size (default 1280x720)
   --fullscreen          start fullscreen (F11 toggles)
   --developer           developer controls: the cover's hidden reset button
+  --render PATH         auto (default), full or light: light draws the 3D picture
+                        at a lower resolution that follows the frame time, with
+                        plain shadows; auto takes it on a software renderer
+  --render-scale S      light path: hold the 3D resolution at S (0.25..1) of full
   --help                this text
 )";
 }
@@ -110,6 +115,24 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (a == "--designer-dir") o.designerDir = *v;
       if (a == "--input-script") o.inputScript = *v;
       if (a == "--screenshot") o.screenshot = *v;
+    } else if (a == "--render") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      if (*v != "auto" && *v != "full" && *v != "light") {
+        error = "--render takes auto, full or light, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.render = *v;
+    } else if (a == "--render-scale") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const float f = std::strtof(v->c_str(), &end);
+      if (end == v->c_str() || *end != '\0' || !(f >= 0.25f && f <= 1.0f)) {
+        error = "--render-scale needs a number from 0.25 to 1, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.renderScale = f;
     } else if (a == "--size") {
       auto v = need(i, a);
       if (!v) return std::nullopt;

@@ -21,6 +21,8 @@ struct Options {
   std::string screenshot;             // PNG written after the last frame
   int width = 1280, height = 720;
   bool fullscreen = false;
+  std::string render = "auto";        // auto | full | light: the renderer's path
+  float renderScale = 0;              // light path: fixed 3D scale (0: follow the frame time)
   bool help = false;
   bool developer = false;             // developer controls (the cover's reset button)
   // Makers' subcommands: "level dump FILE", "level encode IN OUT", "check-levels ...".

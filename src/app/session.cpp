@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/sounds/game_sounds.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_history.h"
@@ -28,8 +29,17 @@ std::unique_ptr<engine::SdlPlatform> openSdl(engine::Engine& e, const engine::Sd
 }
 }  // namespace
 
+namespace {
+void renderSettings(const Options& o, engine::SdlPlatform::Settings& s) {
+  using P = engine::GlRenderer::Path;
+  s.renderPath = o.render == "full" ? P::Full : o.render == "light" ? P::Light : P::Auto;
+  s.renderScale = o.renderScale;
+}
+}  // namespace
+
 std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o, std::string& why) {
   engine::SdlPlatform::Settings s;
+  renderSettings(o, s);
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
@@ -39,6 +49,8 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
     std::string note;
     e.setAudioDevice(engine::openAudioDevice(&note));
     if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
+    // Music takes a while to synthesize: start it now, beside the first scene's build.
+    if (e.audioDevice().audible()) content::sounds::renderInBackground();
   }
   return p;
 }
@@ -60,6 +72,7 @@ bool screenshot(engine::Engine& e, engine::Platform* window, const Options& o, s
     // on SDL's offscreen driver unless SDL_VIDEODRIVER names another, so no
     // display is needed.
     engine::SdlPlatform::Settings s;
+    renderSettings(o, s);
     s.width = o.width;
     s.height = o.height;
     s.hidden = true;

@@ -47,12 +47,12 @@ void addAudioManager(Engine& en) {
   auto* am = en.createObject("AudioManager")->addComponent<AudioManager0>();
   am->sounds.resize(3);
   am->sounds[0].name = "Click";
-  am->sounds[0].clip = sounds::click();
+  am->sounds[0].clip = sounds::forDevice(sounds::Sound::Click, en.audioDevice());
   am->sounds[1].name = "Chill";
-  am->sounds[1].clip = sounds::chill();
+  am->sounds[1].clip = sounds::forDevice(sounds::Sound::Chill, en.audioDevice());
   am->sounds[1].loop = true;
   am->sounds[2].name = "Musica";
-  am->sounds[2].clip = sounds::musica();
+  am->sounds[2].clip = sounds::forDevice(sounds::Sound::Musica, en.audioDevice());
   am->sounds[2].loop = true;
 }
 
@@ -417,7 +417,6 @@ void buildDesignerPlaceholder(Engine& en, const std::string& name) {
 }  // namespace
 
 void registerFrontendScenes(Engine& e) {
-  sounds::renderInBackground();
   e.registerScene("Portada", buildPortada);
   e.registerScene("Settings", buildSettings);
   e.registerScene("SelLevel0", buildSelLevel0);

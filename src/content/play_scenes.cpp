@@ -250,8 +250,8 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   suelo->material3 = flat("suelo3", Vec4(0.62f, 0.66f, 0.72f, 1), TextureBuilder::stone(), Vec2(90));
 
   auto* nam = en.createObject("NewAudioManager")->addComponent<NewAudioManager>();
-  nam->movesound = sounds::drop();
-  nam->refusesound = sounds::refuse();
+  nam->movesound = sounds::forDevice(sounds::Sound::Drop, en.audioDevice());
+  nam->refusesound = sounds::forDevice(sounds::Sound::Refuse, en.audioDevice());
 
   en.createObject("MovableMarks")->addComponent<MovableMarks>();
   auto* history = en.createObject("MoveHistory")->addComponent<MoveHistory>();

@@ -1,9 +1,10 @@
 #include "core/nrbf_reader.h"
 
 #include <bit>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string_view>
-#include <map>
 #include <set>
 #include <utility>
 #include <variant>
@@ -63,6 +64,14 @@ int primitiveSize(std::uint8_t p) {
 bool validUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Names are almost all ASCII: eight bytes at a time while no high bit is set.
+        while (s.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
         int n;
         std::uint32_t cp;
@@ -117,7 +126,10 @@ public:
     }
 
     // LengthPrefixedString: a 7-bit length of at most 5 bytes, then UTF-8.
-    std::string string() {
+    std::string string() { return std::string(stringView()); }
+    // The same, checked but not copied: a view into the file's bytes, for
+    // strings the reader only skips (library and type names) or copies later.
+    std::string_view stringView() {
         std::uint32_t len = 0;
         for (int k = 0;; ++k) {
             if (k == 5) fail("7-bit length over 5 bytes");
@@ -127,7 +139,7 @@ public:
             if (!(b & 0x80)) break;
         }
         if (len > remaining()) fail("string length the remaining bytes cannot hold");
-        std::string s(reinterpret_cast<const char*>(data_.data() + pos_), len);
+        const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), len);
         pos_ += len;
         if (!validUtf8(s)) fail("string is not UTF-8");
         return s;
@@ -229,7 +241,7 @@ private:
 
     void library() {
         const std::int32_t id = in_.i32();
-        in_.string();
+        in_.stringView();
         if (!libraries_.insert(id).second) fail("library id " + std::to_string(id) + " defined twice");
     }
 
@@ -314,10 +326,10 @@ private:
                     break;
                 }
                 case kTypeSystemClass:
-                    in_.string();
+                    in_.stringView();
                     break;
                 case kTypeClass:
-                    in_.string();
+                    in_.stringView();
                     libraryRefs_.push_back(in_.i32());
                     break;
                 default:
@@ -339,7 +351,7 @@ private:
             if (more == 4) fail("malformed char value");
             in_.skip(more);
         } else {
-            in_.string();  // Decimal, written as its text
+            in_.stringView();  // Decimal, written as its text
         }
         return v;
     }

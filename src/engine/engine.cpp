@@ -574,6 +574,16 @@ bool Engine::checkSphere(const Vec3& c, float r, std::uint32_t mask) const {
   return world_->checkSphere(c, r, mask);
 }
 
+std::uint64_t Engine::collisionChangeStamp(const Vec3& lo, const Vec3& hi) const {
+  const_cast<Engine*>(this)->syncColliders();
+  return world_->changeStamp(physics::Aabb{lo, hi});
+}
+
+std::uint64_t Engine::collisionChangeClock() const {
+  const_cast<Engine*>(this)->syncColliders();
+  return world_->changeClock();
+}
+
 std::vector<Collider*> Engine::overlapSphere(const Vec3& c, float r, std::uint32_t mask) const {
   const_cast<Engine*>(this)->syncColliders();
   std::vector<physics::ColliderId> ids;

@@ -158,6 +158,12 @@ class Engine {
                                     std::uint32_t mask = layers::kDefaultRaycastMask) const;
   bool checkSphere(const Vec3& c, float r, std::uint32_t mask = layers::kAll) const;
   std::vector<Collider*> overlapSphere(const Vec3& c, float r, std::uint32_t mask = layers::kAll) const;
+  // Changes when any collider near the box [lo, hi] is added, removed,
+  // switched on or off, moved or changed (poses synced first). While it
+  // stays the same, queries inside the box keep their answers.
+  std::uint64_t collisionChangeStamp(const Vec3& lo, const Vec3& hi) const;
+  // Changes with any collider change anywhere (poses synced first).
+  std::uint64_t collisionChangeClock() const;
   // Brings every collider's pose up to date with its transform.
   void syncColliders();
 

@@ -1,5 +1,7 @@
 #include "water/cascade_base.h"
 
+#include <algorithm>
+
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -27,11 +29,40 @@ int CascadeBase::side() const {
 
 int CascadeBase::measure(const float* depths, int count, int none) {
   const Vec3 base = transform()->position() + sideConstants(side()).neighbour;
+  if (count <= 0) return none;
+  LastMeasure& m = last_;
+  const bool sameProbes = m.valid && m.base == base && m.depths == depths && m.count == count && m.none == none &&
+                          m.mask == mascaraSuelo && m.radius == sphereRadius;
+  // Nothing changed anywhere in the collision world: the same answer.
+  const std::uint64_t clock = engine().collisionChangeClock();
+  if (sameProbes && m.clock == clock) {
+    landingPoint = m.landing;
+    return m.result;
+  }
+  // Something changed, but maybe nowhere near: every probe lies in this box.
+  float lo = depths[0], hi = depths[0];
+  for (int i = 1; i < count; ++i) {
+    lo = std::min(lo, depths[i]);
+    hi = std::max(hi, depths[i]);
+  }
+  const float r = std::max(sphereRadius, 0.0f) + 0.01f;
+  const std::uint64_t stamp =
+      engine().collisionChangeStamp(base - Vec3(r, hi + r, r), base + Vec3(r, r - lo, r));
+  if (sameProbes && m.stamp == stamp) {
+    m.clock = clock;
+    landingPoint = m.landing;
+    return m.result;
+  }
+  int result = none;
   for (int i = 0; i < count; ++i) {
     landingPoint = base - Vec3(0, depths[i], 0);
-    if (engine().checkSphere(landingPoint, sphereRadius, mascaraSuelo)) return i;
+    if (engine().checkSphere(landingPoint, sphereRadius, mascaraSuelo)) {
+      result = i;
+      break;
+    }
   }
-  return none;
+  m = {true, clock, stamp, base, depths, count, none, mascaraSuelo, sphereRadius, result, landingPoint};
+  return result;
 }
 
 Vec3 CascadeBase::outward(float o, float y) const {

@@ -48,6 +48,8 @@ class CascadeBase : public engine::Behaviour {
 
  protected:
   // The index of the first depth whose probe finds ground, or `none`.
+  // The last answer is kept while nothing in the collision world changes
+  // near the probes, so a cascade at rest costs one stamp look-up a frame.
   int measure(const float* depths, int count, int none);
   engine::GameObject* cloneChild(const engine::Template& t, const engine::Vec3& localPos, float turnY,
                                  std::optional<engine::Vec3> localScale = std::nullopt);
@@ -59,6 +61,20 @@ class CascadeBase : public engine::Behaviour {
   void placeFilteringSphere(float outwardDistance, float y);
   void placeExitSphere(float y);
   std::string colourTag() const { return "color" + std::to_string(color); }
+
+ private:
+  struct LastMeasure {
+    bool valid = false;
+    std::uint64_t clock = 0;  // the world's change clock when last checked
+    std::uint64_t stamp = 0;  // the probes' cells' change stamp then
+    engine::Vec3 base{0};
+    const float* depths = nullptr;
+    int count = 0, none = 0;
+    std::uint32_t mask = 0;
+    float radius = 0;
+    int result = 0;
+    engine::Vec3 landing{0};
+  } last_;
 };
 
 }  // namespace fontanal

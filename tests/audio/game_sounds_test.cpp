@@ -79,3 +79,19 @@ TEST(GameSounds, RenderedOnceAndShared) {
 }
 
 }  // namespace
+
+// A device nobody hears gets silent stand-ins of the same names and lengths,
+// so the recorder's one-shot voices end when the real ones would.
+TEST(GameSounds, SilentStandInsMatchTheRealSoundsForADeviceNobodyHears) {
+  using snd::Sound;
+  const auto recorder = fontanal::engine::audio::makeNullDevice();
+  for (Sound s : {Sound::Click, Sound::Chill, Sound::Musica, Sound::Drop, Sound::Fill}) {
+    const auto real = snd::clip(s), quiet = snd::silent(s);
+    SCOPED_TRACE(real->name);
+    EXPECT_EQ(quiet->name, real->name);
+    EXPECT_NEAR(quiet->seconds(), real->seconds(), 0.002f);
+    EXPECT_TRUE(std::all_of(quiet->samples.begin(), quiet->samples.end(), [](auto v) { return v == 0; }));
+    EXPECT_EQ(snd::forDevice(s, *recorder).get(), quiet.get());
+    EXPECT_EQ(snd::silent(s).get(), quiet.get()) << "made once";
+  }
+}

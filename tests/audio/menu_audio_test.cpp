@@ -29,6 +29,19 @@ class MenuAudioTest : public MenuTest {
   }
 };
 
+// Headless menus play silent music of the real length: nothing is synthesized
+// for a device nobody hears.
+TEST_F(MenuAudioTest, MenusOnTheRecorderPlaySilentMusicOfTheRealLength) {
+  open("Portada");
+  for (const char* name : {"Sound_1_Chill", "Sound_2_Musica"}) {
+    SCOPED_TRACE(name);
+    const audio::NullAudioDevice::Voice* v = voiceOf(name);
+    ASSERT_NE(v, nullptr);
+    EXPECT_NEAR(v->clip->seconds(), content::sounds::kMusicSeconds, 0.01f);
+    EXPECT_TRUE(std::all_of(v->clip->samples.begin(), v->clip->samples.end(), [](auto x) { return x == 0; }));
+  }
+}
+
 TEST_F(MenuAudioTest, FirstSoundWritesTheFirstRunVolumesAndPlaysAtThem) {
   open("Portada");
   EXPECT_EQ(e.prefs().getInt("primeraVez", 0), 1);

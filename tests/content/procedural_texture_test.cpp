@@ -46,6 +46,8 @@ TEST(ProceduralTexture, SameSeedSamePixelsOtherSeedOtherPixels) {
     SCOPED_TRACE(k.name);
     auto a = k.make(7, 64), b = k.make(7, 64), c = k.make(8, 64);
     ASSERT_TRUE(a->valid());
+    ASSERT_TRUE(b->valid());
+    ASSERT_TRUE(c->valid());
     EXPECT_EQ(a->width, 64);
     EXPECT_EQ(a->pixels, b->pixels);
     EXPECT_NE(a->pixels, c->pixels);
@@ -93,3 +95,25 @@ TEST(ProceduralTexture, WhiteIsOneWhiteTexel) {
 }
 
 }  // namespace
+
+// Made once per process, and only when read: a run that never draws (a
+// headless proof) never pays for the pixels.
+TEST(ProceduralTexture, SharedAndMadeOnlyWhenFirstRead) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    auto a = k.make(21, 32);
+    ASSERT_TRUE(a->deferredPending());
+    EXPECT_TRUE(a->pixels.empty());
+    EXPECT_EQ(a->width, 32);
+    EXPECT_EQ(k.make(21, 32).get(), a.get());
+    EXPECT_NE(k.make(21, 16).get(), a.get());
+    const std::uint64_t version = a->version();
+    const auto first = a->pixel(5, 7);
+    EXPECT_FALSE(a->deferredPending());
+    ASSERT_TRUE(a->valid());
+    // What is made matches what an eager texture would hold: not blank, opaque.
+    EXPECT_EQ(first[3], 255);
+    EXPECT_NE(a->pixels, std::vector<std::uint8_t>(a->pixels.size(), 255));
+    EXPECT_EQ(a->version(), version) << "making the pixels is not an edit";
+  }
+}

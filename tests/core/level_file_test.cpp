@@ -230,6 +230,9 @@ TEST(LevelFileWriter, EveryRecordShapeReadsBackAsWritten) {
         s.pieza[4] = std::string(200, 'x');  // two-byte length prefix
         s.pieza[3] = std::string(20000, 'y');  // three-byte length prefix
         s.pieza[2] = "";
+        // Multi-byte characters after long ASCII runs (the reader checks ASCII in blocks).
+        s.pieza[1] = "CanalCruzLargo\xC3\xA9x";
+        s.pieza[0] = std::string(16, 'a') + "\xE2\x82\xAC" + std::string(9, 'b') + "\xF0\x9F\x92\xA7";
         cases.push_back(s);
     }
     {
@@ -381,6 +384,11 @@ TEST(LevelFileReader, RefusesMalformedStreamsWithAReason) {
                      }(),
                      "level is not an int32"});
     cases.push_back({"invalid UTF-8", withPieza(B{}.stringArray(8, 1).bos(13, "\xC3\x28").b), "not UTF-8"});
+    // A bad byte at every place of the ASCII blocks and past them.
+    for (int at : {7, 8, 9, 15, 16, 23}) {
+        const std::string name = std::string(static_cast<std::size_t>(at), 'n') + "\xFF" + "tail";
+        cases.push_back({"invalid UTF-8 after ASCII", withPieza(B{}.stringArray(8, 1).bos(13, name).b), "not UTF-8"});
+    }
     cases.push_back({"nothing after the last record", [] {
                          Bytes b = writeLevelFile(board(2));
                          b.pop_back();

@@ -813,5 +813,48 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
   EXPECT_GT(eventsSeen, 5000);
 }
 
+// A probe whose change stamp stayed the same gets the same answer, whatever
+// changed elsewhere; that is what lets a resting cascade skip its probes.
+TEST(CollisionOracle, SameChangeStampSameAnswer) {
+  int kept = 0, moved = 0;
+  for (unsigned scene = 0; scene < 400; ++scene) {
+    RandomScene sc(scene * 104729u + 3);
+    struct Probe {
+      glm::vec3 c;
+      float r;
+      std::uint32_t mask;
+      std::uint64_t stamp;
+      std::vector<ColliderId> got;
+    };
+    std::vector<Probe> probes;
+    const auto stampOf = [&](const Probe& p) { return sc.world.changeStamp(Aabb{p.c - p.r, p.c + p.r}); };
+    for (int q = 0; q < 8; ++q) {
+      Probe p{sc.randomPose().position, float(q % 4) * 1.5f + 0.5f, q % 2 ? ~0u : 0x15u, 0, {}};
+      p.stamp = stampOf(p);
+      sc.world.overlapSphere(p.c, p.r, p.mask, p.got);
+      probes.push_back(p);
+    }
+    for (int round = 0; round < 4; ++round) {
+      sc.mutate();
+      for (Probe& p : probes) {
+        const std::uint64_t now = stampOf(p);
+        std::vector<ColliderId> got;
+        sc.world.overlapSphere(p.c, p.r, p.mask, got);
+        if (now == p.stamp) {
+          ASSERT_EQ(got, p.got) << "scene " << scene << " round " << round;
+          ++kept;
+        } else {
+          ++moved;
+        }
+        p.stamp = now;
+        p.got = got;
+      }
+    }
+  }
+  // Both outcomes must really occur.
+  EXPECT_GT(kept, 2000);
+  EXPECT_GT(moved, 500);
+}
+
 }  // namespace
 }  // namespace fontanal::engine::physics

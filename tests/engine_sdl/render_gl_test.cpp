@@ -456,3 +456,72 @@ TEST_F(GlRender, MinimisingPausesTimeAndSoundAndClosingQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The light path (software rasterisers) draws the 3D pass smaller and scales
+// it up, with one filtered shadow tap: the picture stays full size and close
+// to the full path's, flat colours stay exact, and shadows still fall.
+TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
+  cam->transform()->setPosition(Vec3(0, 60, 0));
+  cam->transform()->setEulerAngles(Vec3(90, 0, 0));
+  GameObject* sun = e.createObject("Sun");
+  auto* light = sun->addComponent<DirectionalLight>();
+  light->shadowStrength = 1.0f;
+  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
+  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
+  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
+  floor->getComponent<MeshRenderer>()->castShadows = false;
+  floor->getComponent<MeshRenderer>()->material()->specular = 0;
+  GameObject* tile = quad("tile", 0, Vec4(0.2f, 0.2f, 0.2f, 1), 6.0f, false);
+  tile->transform()->setEulerAngles(Vec3(90, 0, 0));
+  tile->transform()->setPosition(Vec3(0, 10, 0));
+  GameObject* red = quad("red", 0, Vec4(1, 0, 0, 1), 8.0f);
+  red->transform()->setEulerAngles(Vec3(90, 0, 0));
+  red->transform()->setPosition(Vec3(-20, 1, -10));
+
+  auto open = [&](GlRenderer::Path path, float scale) {
+    e.setPlatform(nullptr);
+    window.reset();
+    SdlPlatform::Settings s;
+    s.width = kW;
+    s.height = kH;
+    s.hidden = true;
+    s.vsync = false;
+    s.renderPath = path;
+    s.renderScale = scale;
+    std::string why;
+    window = SdlPlatform::open(e, s, why);
+    EXPECT_TRUE(window) << why;
+    if (window) e.setPlatform(window.get());
+  };
+  open(GlRenderer::Path::Full, 0);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->renderer().path(), GlRenderer::Path::Full);
+  EXPECT_EQ(window->renderer().renderScale(), 1.0f);
+  const Picture full = shot();
+  open(GlRenderer::Path::Light, 0.5f);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->renderer().path(), GlRenderer::Path::Light);
+  EXPECT_EQ(window->renderer().renderScale(), 0.5f);
+  const Picture lite = shot();
+  ASSERT_EQ(lite.w, kW);
+  ASSERT_EQ(lite.h, kH);
+
+  const auto px = [&](const Vec3& world) {
+    const Vec3 s = e.mainCamera()->worldToScreenPoint(world);
+    return glm::ivec2(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  const glm::ivec2 redAt = px(Vec3(-20, 1, -10)), shadowAt = px(Vec3(10, 0, 0)), openAt = px(Vec3(-10, 0, 15));
+  EXPECT_TRUE(near(lite.at(redAt.x, redAt.y), {255, 0, 0}, 2)) << "flat colour inside a shape is exact";
+  EXPECT_LT(lite.brightness(shadowAt.x, shadowAt.y), lite.brightness(openAt.x, openAt.y) * 0.7) << "shadow falls";
+  EXPECT_NEAR(lite.brightness(openAt.x, openAt.y), full.brightness(openAt.x, openAt.y), 6) << "same light";
+  EXPECT_NEAR(lite.brightness(shadowAt.x, shadowAt.y), full.brightness(shadowAt.x, shadowAt.y), 12) << "same shadow";
+  // Over the whole picture: only edges differ (softer), so the mean is small.
+  double diff = 0;
+  for (std::size_t i = 0; i < lite.rgba.size(); i += 4)
+    for (int k = 0; k < 3; ++k) diff += std::abs(int(lite.rgba[i + k]) - int(full.rgba[i + k]));
+  EXPECT_LT(diff / (lite.rgba.size() / 4 * 3), 4.0);
+}
+
+}  // namespace

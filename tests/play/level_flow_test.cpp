@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/render/mesh_renderer.h"
 #include "play/caja_complete.h"
 #include "play/leveltexto.h"
 
@@ -342,6 +343,22 @@ TEST_F(PlayScene, TheTurnHintIsClearOfTheBoardAndTheControlsOnEveryScreen) {
       if (HasFailure()) return;
     }
   }
+}
+
+// A play scene that nobody draws makes none of its textures: ground, stones,
+// water. Proving levels headless starts that much faster.
+TEST_F(PlayScene, AHeadlessPlaySceneMakesNoTexturePixels) {
+  writeLevel(3, solvedRow());
+  open(3);
+  seconds(2.0f);
+  int textured = 0;
+  for (auto* r : e().findObjectsOfType<engine::MeshRenderer>())
+    for (const auto& m : r->materials())
+      if (m && m->mainTexture && m->mainTexture->width > 1) {
+        ++textured;
+        EXPECT_TRUE(m->mainTexture->deferredPending()) << m->mainTexture->name << " on " << r->gameObject()->name();
+      }
+  EXPECT_GT(textured, 10) << "the scene has its textured ground and pieces";
 }
 
 }  // namespace

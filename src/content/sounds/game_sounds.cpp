@@ -59,12 +59,30 @@ Synth::Note note(Synth::Wave w, float midi, float start, float length, float amp
   return n;
 }
 
-ClipPtr finish(Clip c, float peak) {
-  Synth::normalize(c, peak);
+// A sound as notes plus how to render them: rendered for a device that can
+// be heard, measured only for a silent stand-in.
+struct Score {
+  Synth synth;
+  const char* name;
+  float seconds;  // 0: until the last note ends
+  bool loop;
+  float peak;
+  int repeats = 1;  // the rendered loop played this many times over
+};
+
+ClipPtr render(const Score& sc) {
+  Clip c = sc.synth.render(sc.name, sc.seconds, sc.loop);
+  const std::vector<std::int16_t> once = c.samples;
+  for (int i = 1; i < sc.repeats; ++i) c.samples.insert(c.samples.end(), once.begin(), once.end());
+  Synth::normalize(c, sc.peak);
   return std::make_shared<const Clip>(std::move(c));
 }
 
-ClipPtr makeChill() {
+ClipPtr standIn(const Score& sc) {
+  return std::make_shared<const Clip>(sc.synth.silence(sc.name, sc.seconds * static_cast<float>(sc.repeats)));
+}
+
+Score chillScore() {
   // The pads repeat every four bars: render those once as a seamless loop
   // and play them twice, which halves the start-up cost.
   Synth s(kMusicRate, 11);
@@ -81,13 +99,10 @@ ClipPtr makeChill() {
     s.add(note(Synth::Wave::Triangle, static_cast<float>(c.bass + 7), t + 2.0f, kBar * 0.5f - 0.2f, 0.15f, bass,
                350.0f));
   }
-  Clip half = s.render("Chill", kMusicSeconds * 0.5f, true);
-  const std::vector<std::int16_t> once = half.samples;
-  half.samples.insert(half.samples.end(), once.begin(), once.end());
-  return finish(std::move(half), 0.6f);
+  return {s, "Chill", kMusicSeconds * 0.5f, true, 0.6f, 2};
 }
 
-ClipPtr makeMusica() {
+Score musicaScore() {
   Synth s(kMusicRate, 23);
   const Synth::Envelope lead{0.08f, 0.4f, 0.6f, 0.7f};
   const Synth::Envelope bell{0.005f, 0.9f, 0.0f, 0.4f};
@@ -110,10 +125,10 @@ ClipPtr makeMusica() {
                  0.0f));
     }
   }
-  return finish(s.render("Musica", kMusicSeconds, true), 0.45f);
+  return {s, "Musica", kMusicSeconds, true, 0.45f};
 }
 
-ClipPtr makeClick() {
+Score clickScore() {
   Synth s(44100, 5);
   const Synth::Envelope env{0.001f, 0.035f, 0.0f, 0.01f};
   Synth::Note n = note(Synth::Wave::Sine, 0, 0, 0.04f, 0.6f, env, 0.0f);
@@ -122,20 +137,20 @@ ClipPtr makeClick() {
   s.add(n);
   Synth::Note tick = note(Synth::Wave::Noise, 0, 0, 0.006f, 0.15f, {0.0005f, 0.005f, 0.0f, 0.004f}, 2500.0f);
   s.add(tick);
-  return finish(s.render("Click"), 0.5f);
+  return {s, "Click", 0.0f, false, 0.5f};
 }
 
-ClipPtr makeDrop() {
+Score dropScore() {
   Synth s(44100, 7);
   Synth::Note thud = note(Synth::Wave::Sine, 0, 0, 0.12f, 0.8f, {0.002f, 0.1f, 0.0f, 0.06f}, 0.0f);
   thud.frequency = 190.0f;
   thud.frequencyEnd = 85.0f;
   s.add(thud);
   s.add(note(Synth::Wave::Noise, 0, 0, 0.03f, 0.35f, {0.001f, 0.03f, 0.0f, 0.03f}, 900.0f));
-  return finish(s.render("Drop"), 0.6f);
+  return {s, "Drop", 0.0f, false, 0.6f};
 }
 
-ClipPtr makeFill() {
+Score fillScore() {
   Synth s(44100, 9);
   // A swell of filtered noise under rising bubbles.
   s.add(note(Synth::Wave::Noise, 0, 0, 0.5f, 0.25f, {0.2f, 0.2f, 0.6f, 0.3f}, 1100.0f));
@@ -147,10 +162,10 @@ ClipPtr makeFill() {
     b.frequencyEnd = kPitch[i] * 1.6f;
     s.add(b);
   }
-  return finish(s.render("Fill"), 0.55f);
+  return {s, "Fill", 0.0f, false, 0.55f};
 }
 
-ClipPtr makeRefuse() {
+Score refuseScore() {
   Synth s(44100, 11);
   // Two soft low knocks, falling: "that one stays".
   for (int i = 0; i < 2; ++i) {
@@ -160,27 +175,47 @@ ClipPtr makeRefuse() {
     k.frequencyEnd = k.frequency * 0.8f;
     s.add(k);
   }
-  return finish(s.render("Refuse"), 0.35f);
+  return {s, "Refuse", 0.0f, false, 0.35f};
 }
 
-template <ClipPtr (*Make)()>
-ClipPtr cached() {
-  static std::once_flag once;
-  // Never freed: the start-up worker may still be filling it while statics
+Score scoreOf(Sound s) {
+  switch (s) {
+    case Sound::Click: return clickScore();
+    case Sound::Chill: return chillScore();
+    case Sound::Musica: return musicaScore();
+    case Sound::Drop: return dropScore();
+    case Sound::Refuse: return refuseScore();
+    default: return fillScore();
+  }
+}
+
+constexpr int kSounds = 6;
+
+// One real and one silent clip per sound for the whole run.
+ClipPtr cached(Sound s, bool heard) {
+  static std::array<std::once_flag, kSounds * 2> once;
+  // Never freed: the start-up worker may still be filling one while statics
   // are torn down at exit.
-  static ClipPtr* clip = nullptr;
-  std::call_once(once, [] { clip = new ClipPtr(Make()); });
-  return *clip;
+  static std::array<ClipPtr*, kSounds * 2> clips{};
+  const auto i = static_cast<std::size_t>(s) * 2 + (heard ? 1 : 0);
+  std::call_once(once[i], [&] { clips[i] = new ClipPtr(heard ? render(scoreOf(s)) : standIn(scoreOf(s))); });
+  return *clips[i];
 }
 
 }  // namespace
 
-ClipPtr click() { return cached<makeClick>(); }
-ClipPtr chill() { return cached<makeChill>(); }
-ClipPtr musica() { return cached<makeMusica>(); }
-ClipPtr drop() { return cached<makeDrop>(); }
-ClipPtr fill() { return cached<makeFill>(); }
-ClipPtr refuse() { return cached<makeRefuse>(); }
+ClipPtr clip(Sound s) { return cached(s, true); }
+ClipPtr silent(Sound s) { return cached(s, false); }
+ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device) {
+  return device.audible() ? clip(s) : silent(s);
+}
+
+ClipPtr click() { return clip(Sound::Click); }
+ClipPtr chill() { return clip(Sound::Chill); }
+ClipPtr musica() { return clip(Sound::Musica); }
+ClipPtr drop() { return clip(Sound::Drop); }
+ClipPtr fill() { return clip(Sound::Fill); }
+ClipPtr refuse() { return clip(Sound::Refuse); }
 
 void renderInBackground() {
   // Kept until exit, so the worker is joined before the clips it fills go away.
@@ -188,7 +223,6 @@ void renderInBackground() {
     musica();
     fill();
     drop();
-    refuse();
   });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/audio_device.h"
 #include "engine/audio/clip.h"
 
 namespace fontanal::content::sounds {
@@ -13,9 +14,19 @@ engine::audio::ClipPtr drop();    // a piece landing on the board
 engine::audio::ClipPtr fill();    // water filling a pool
 engine::audio::ClipPtr refuse();  // a press on a piece that cannot be lifted: two soft knocks
 
+enum class Sound { Click, Chill, Musica, Drop, Fill, Refuse };
+// The sound as heard (synthesized on first use, kept for the run).
+engine::audio::ClipPtr clip(Sound s);
+// A silent clip of the same name and length, made without synthesis.
+engine::audio::ClipPtr silent(Sound s);
+// What a scene hands its sound players: the real sound when the device can be
+// heard, else the silent stand-in, so headless runs never synthesize music.
+engine::audio::ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device);
+
 // Starts rendering "Musica" and the effects on a worker thread, so the first
 // scene, which renders "Chill" itself, waits only for the slower of the two.
-// Asking for a clip that is still being rendered waits for it.
+// Asking for a clip that is still being rendered waits for it. Called once a
+// sound device that can be heard is open; headless runs never call it.
 void renderInBackground();
 
 // The two music loops are made to sound together: same key, tempo and length,

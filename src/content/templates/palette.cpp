@@ -27,19 +27,17 @@ bool onShape(int c, float u, float v) {
 
 std::shared_ptr<Texture> waterTexture(int c) {
   auto base = TextureBuilder::water(5 + static_cast<std::uint32_t>(c), 128);
-  auto t = std::make_shared<Texture>(*base);
-  t->name = "water" + std::to_string(c);
-  for (int y = 0; y < t->height; ++y)
-    for (int x = 0; x < t->width; ++x) {
-      auto p = t->pixel(x, y);
-      // Grey the ripple so the material colour gives the hue, then print the shape.
-      const int grey = (p[0] + p[1] + p[2]) / 3;
-      const float u = (x + 0.5f) / t->width, v = (y + 0.5f) / t->height;
-      const std::uint8_t g = static_cast<std::uint8_t>(onShape(c, u, v) ? 255 : std::min(235, 120 + grey / 2));
-      t->setPixel(x, y, {g, g, g, 255});
-    }
-  t->changed();
-  return t;
+  return Texture::deferred("water" + std::to_string(c), base->width, base->height, [base, c](Texture& t) {
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        auto p = base->pixel(x, y);
+        // Grey the ripple so the material colour gives the hue, then print the shape.
+        const int grey = (p[0] + p[1] + p[2]) / 3;
+        const float u = (x + 0.5f) / t.width, v = (y + 0.5f) / t.height;
+        const std::uint8_t g = static_cast<std::uint8_t>(onShape(c, u, v) ? 255 : std::min(235, 120 + grey / 2));
+        t.setPixel(x, y, {g, g, g, 255});
+      }
+  });
 }
 
 template <class F>

@@ -18,6 +18,9 @@ class AudioDevice {
   virtual bool playing(int voice) const = 0;
   // Minimised window: everything holds.
   virtual void pauseAll(bool paused) = 0;
+  // False for a device nobody can hear (the recorder): content may then hand
+  // it silent stand-ins instead of synthesizing its sounds.
+  virtual bool audible() const { return true; }
   // Called once a frame with the frame time (the recorder ends finished voices by it).
   virtual void update(float /*dt*/) {}
 };

@@ -35,6 +35,7 @@ class NullAudioDevice : public AudioDevice {
   bool playing(int voice) const override;
   void pauseAll(bool paused) override { paused_ = paused; }
   void update(float dt) override;
+  bool audible() const override { return false; }
 
   const std::vector<Event>& events() const { return events_; }
   void clearEvents() { events_.clear(); }

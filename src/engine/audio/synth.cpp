@@ -91,6 +91,28 @@ Clip Synth::render(std::string name, float seconds, bool loop) const {
   return c;
 }
 
+std::size_t Synth::frames(float seconds) const {
+  if (seconds > 0) return static_cast<std::size_t>(seconds * static_cast<float>(rate_));
+  // As renderNote sizes the mix.
+  const float sr = static_cast<float>(rate_);
+  std::size_t n = 0;
+  for (const Note& note : notes_)
+    n = std::max(n, static_cast<std::size_t>(std::max(0.0f, note.start) * sr) +
+                        static_cast<std::size_t>(std::max(0.0f, note.length + note.envelope.release) * sr));
+  return n;
+}
+
+Clip Synth::silence(std::string name, float seconds) const {
+  constexpr int kRate = 1000;
+  const double length = static_cast<double>(frames(seconds)) / static_cast<double>(rate_);
+  Clip c;
+  c.name = std::move(name);
+  c.sampleRate = kRate;
+  c.channels = 1;
+  c.samples.assign(static_cast<std::size_t>(std::ceil(length * kRate)), 0);
+  return c;
+}
+
 void Synth::normalize(Clip& clip, float peak) {
   int m = 0;
   for (std::int16_t s : clip.samples) m = std::max(m, std::abs(static_cast<int>(s)));

@@ -48,6 +48,12 @@ class Synth {
   // is folded onto its beginning, so it repeats without a seam.
   Clip render(std::string name, float seconds = 0.0f, bool loop = false) const;
 
+  // The length render() would give, in frames, without rendering anything.
+  std::size_t frames(float seconds = 0.0f) const;
+  // A silent stand-in of render()'s name and length: what a run that cannot
+  // be heard plays. Kept at a low rate, so a long loop costs almost nothing.
+  Clip silence(std::string name, float seconds = 0.0f) const;
+
   // Scales a clip so its loudest sample is `peak` (0..1) of full scale.
   static void normalize(Clip& clip, float peak);
   // Equal-tempered pitch of a MIDI note number (69 = A 440).

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cmath>
 
@@ -69,6 +70,7 @@ uniform int uUnlit;
 uniform int uUseShadow;
 uniform vec2 uShadowTexel;
 uniform float uShadowRadius;
+uniform int uShadowTaps;
 
 const vec2 kDisk[12] = vec2[](
   vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
@@ -78,6 +80,8 @@ const vec2 kDisk[12] = vec2[](
 float visibility() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+  // The light path: one comparison, which the linear filter turns into four.
+  if (uShadowTaps == 1) return texture(uShadow, vec3(p.xy, p.z - 0.0008));
   // Twelve bilinear comparisons over a disc, turned a different way at each
   // pixel so a wide disc gives a fine grain rather than bands: soft edges.
   float a = 6.2831853 * fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
@@ -125,6 +129,24 @@ const char* kDepthFs = R"(#version 330 core
 void main() {}
 )";
 
+// The light path's upscale: one triangle over the whole screen sampling the
+// smaller 3D picture with a linear filter.
+const char* kUpscaleVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFs = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 constexpr GLsizei kStride = 12 * sizeof(float);
 
 template <class T, class U>
@@ -145,16 +167,24 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
+  glDeleteVertexArrays(1, &emptyVao_);
   freeTargets();
 }
 
-bool GlRenderer::init(std::string& why, int samples) {
+bool GlRenderer::init(std::string& why, int samples, Path path) {
   wantSamples_ = samples;
-  // Mesa's software rasteriser pays for every sample on the CPU: at 1280x720
-  // a play scene runs about half again as fast without multisampling there.
-  if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER)); r && std::strstr(r, "llvmpipe"))
-    wantSamples_ = 0;
-  if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why)) return false;
+  // Mesa's software rasteriser pays for every sample and every shadow tap on
+  // the CPU: it takes the light path unless told otherwise.
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe"));
+  path_ = path == Path::Auto ? (software ? Path::Light : Path::Full) : path;
+  if (software || path_ == Path::Light) wantSamples_ = 0;
+  // Start a little under full size; the frame time takes it from there.
+  scale_ = path_ == Path::Light ? (fixedScale_ > 0 ? fixedScale_ : 0.75f) : 1.0f;
+  if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why) ||
+      !upscale_.build(kUpscaleVs, kUpscaleFs, why))
+    return false;
+  glGenVertexArrays(1, &emptyVao_);
   u_.model = lit_.uniform("uModel");
   u_.viewProj = lit_.uniform("uViewProj");
   u_.normalMat = lit_.uniform("uNormalMat");
@@ -177,6 +207,7 @@ bool GlRenderer::init(std::string& why, int samples) {
   u_.normalOffset = lit_.uniform("uNormalOffset");
   u_.tex = lit_.uniform("uTex");
   u_.shadow = lit_.uniform("uShadow");
+  u_.shadowTaps = lit_.uniform("uShadowTaps");
   depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
 
@@ -221,27 +252,71 @@ void GlRenderer::freeTargets() {
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
   if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-  sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = 0;
-  targetW_ = targetH_ = 0;
+  if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveColor_ = sceneTex_ = 0;
+  targetW_ = targetH_ = sceneW_ = sceneH_ = 0;
+}
+
+void GlRenderer::setRenderScale(float s) {
+  fixedScale_ = s > 0 ? std::min(s, 1.0f) : 0.0f;
+  if (path_ == Path::Light && fixedScale_ > 0) scale_ = fixedScale_;
+}
+
+void GlRenderer::frameShown() {
+  using clock = std::chrono::steady_clock;
+  const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+  const double dt = lastFrameAt_ > 0 ? now - lastFrameAt_ : 0;
+  lastFrameAt_ = now;
+  if (path_ != Path::Light || fixedScale_ > 0) return;
+  // Loading hitches and paused windows say nothing of the drawing cost.
+  if (dt <= 0 || dt > 0.1) return;
+  framePeriod_ = framePeriod_ > 0 ? framePeriod_ * 0.9 + dt * 0.1 : dt;
+  // Steps of an eighth of the size at most every half second, between half
+  // and full size: a frame of 60 fps with some room, never a visible pump.
+  if (++sinceScaleStep_ < 30) return;
+  float next = scale_;
+  if (framePeriod_ > 1.0 / 57.0) next = std::max(0.5f, scale_ - 0.125f);
+  else if (framePeriod_ < 1.0 / 75.0) next = std::min(1.0f, scale_ + 0.125f);
+  if (next != scale_) {
+    scale_ = next;
+    sinceScaleStep_ = 0;
+  }
 }
 
 void GlRenderer::ensureTargets(int w, int h) {
-  if (w == targetW_ && h == targetH_ && sceneFbo_) return;
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale_)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale_)));
+  if (w == targetW_ && h == targetH_ && sw == sceneW_ && sh == sceneH_ && sceneFbo_) return;
   freeTargets();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   // Multisampling where the driver has it; a single sample otherwise.
-  for (int s : {std::min(wantSamples_, static_cast<int>(maxSamples)), 0}) {
+  const bool scaled = sw != w || sh != h;
+  for (int s : {scaled ? 0 : std::min(wantSamples_, static_cast<int>(maxSamples)), 0}) {
     if (s < 0) continue;
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    if (scaled) {
+      // Drawn smaller, then sampled up to the screen: a texture.
+      glGenTextures(1, &sceneTex_);
+      glBindTexture(GL_TEXTURE_2D, sceneTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      glGenRenderbuffers(1, &sceneColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, sw, sh);
+    }
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, sw, sh);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (scaled)
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    else
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
       samples_ = s;
@@ -252,6 +327,8 @@ void GlRenderer::ensureTargets(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   targetW_ = w;
   targetH_ = h;
+  sceneW_ = sw;
+  sceneH_ = sh;
 }
 
 const GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& m) {
@@ -302,16 +379,18 @@ unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
   const bool linear = t->filter == Texture::Filter::Linear;
+  // The light path reads one mip level, not two, and no anisotropic taps:
+  // each costs a software rasteriser as much as the rest of the shading.
+  const GLint mipFilter = path_ == Path::Light ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
   if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                             : (linear ? GL_LINEAR : GL_NEAREST));
+                  t->mipmaps ? (linear ? mipFilter : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Ground seen at a low angle stays crisp with anisotropic filtering.
-  if (maxAniso_ > 1 && t->mipmaps && linear)
+  if (maxAniso_ > 1 && t->mipmaps && linear && path_ == Path::Full)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAniso_));
   g.owner = t;
   g.version = t->version();
@@ -438,8 +517,31 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   stats_.draws = stats_.shadowDraws = 0;
   ensureTargets(width, height);
-  const DrawList list = collectDrawList(engine);
+  DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
+  if (path_ == Path::Light && cam) {
+    // Opaque things by their far end, not their centre: the ground and the
+    // plinth then come after everything standing on them, and the depth test
+    // spares the hidden parts their shading. (The full path keeps the
+    // centre order, so its picture stays exactly as it was.)
+    const Vec3 eye = cam->transform()->position(), fwd = cam->transform()->forward();
+    const auto farEnd = [&](const DrawItem& it) {
+      float d = -1e30f;
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 c((k & 1) ? it.worldMax.x : it.worldMin.x, (k & 2) ? it.worldMax.y : it.worldMin.y,
+                     (k & 4) ? it.worldMax.z : it.worldMin.z);
+        d = std::max(d, glm::dot(c - eye, fwd));
+      }
+      return d;
+    };
+    std::vector<std::pair<float, std::size_t>> order(list.opaqueCount);
+    for (std::size_t i = 0; i < list.opaqueCount; ++i) order[i] = {farEnd(list.items[i]), i};
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawItem> opaque;
+    opaque.reserve(list.opaqueCount);
+    for (const auto& [d, i] : order) opaque.push_back(std::move(list.items[i]));
+    std::move(opaque.begin(), opaque.end(), list.items.begin());
+  }
 
   Vec3 lightDir = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
   Vec3 lightColor(0.9f), sky(0.5f, 0.54f, 0.6f);
@@ -461,7 +563,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   if (shadows && shadowStrength > 0) shadowPass(list, lightDir, lightViewProj, anyShadow);
 
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, sceneW_, sceneH_);
   const Vec4 bg = cam ? cam->backgroundColor : Vec4(0.2f, 0.2f, 0.22f, 1);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -494,6 +596,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glUniform1f(u_.shadowRadius, texelWorld > 0 ? std::max(1.5f, softness / texelWorld) : 1.5f);
     glUniform1i(u_.tex, 0);
     glUniform1i(u_.shadow, 1);
+    glUniform1i(u_.shadowTaps, path_ == Path::Light ? 1 : 12);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -544,6 +647,24 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
   }
 
+  // Below full scale the 3D picture is filtered up straight into the window's
+  // framebuffer, and the UI drawn over it there at full resolution.
+  const unsigned finalFbo = sceneTex_ ? 0 : sceneFbo_;
+  if (sceneTex_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    upscale_.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+
   if (drawOverlay) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -551,14 +672,16 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
     drawOverlay(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
   }
   glDisable(GL_BLEND);
 
   // Show it: resolve the samples into the window's framebuffer.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (finalFbo != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   rendered_ = true;
   if (++frames_ % 600 == 0) dropUnusedCaches();
@@ -570,8 +693,9 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   if (!ready_ || !rendered_ || !sceneFbo_) return false;
   w = targetW_;
   h = targetH_;
-  GLuint src = sceneFbo_;
-  if (samples_ > 0) {
+  // Scaled up, the finished picture is only in the window's framebuffer.
+  GLuint src = sceneTex_ ? 0 : sceneFbo_;
+  if (samples_ > 0 && !sceneTex_) {
     // Samples cannot be read directly: resolve into a plain buffer first.
     if (!resolveFbo_) {
       glGenRenderbuffers(1, &resolveColor_);
@@ -588,6 +712,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   }
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  if (src == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -17,19 +17,26 @@ class Texture;
 struct DrawList;
 
 // OpenGL 3.3 core renderer of the engine's draw list: a lit, textured pass
-// with soft shadow-mapped sunlight, opaque things first, then transparent
-// ones blended far to near, into a 4x multisampled framebuffer (single
-// sampled on a software rasteriser) that is then shown. Needs a current GL
+// with soft shadow-mapped sunlight, opaque things first (near to far, so the
+// depth test spares hidden ground its shading), then transparent ones blended
+// far to near, into a 4x multisampled framebuffer that is then shown.
+//
+// On a software rasteriser the light path is taken instead: no
+// multisampling, one hardware-filtered shadow tap instead of a soft disc, and
+// the 3D pass drawn at a lower internal resolution that follows the frame
+// time (held near 60 fps), scaled up with a linear filter; the UI is still
+// drawn at full resolution on top, so text stays sharp. Needs a current GL
 // context for its whole life.
 class GlRenderer {
  public:
+  enum class Path { Auto, Full, Light };  // Auto: Light on a software rasteriser
   GlRenderer() = default;
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Builds shaders and the shadow map; false with a reason on failure.
-  bool init(std::string& why, int samples = 4);
+  bool init(std::string& why, int samples = 4, Path path = Path::Auto);
   // Draws the engine's current state at width x height pixels into the
   // window's framebuffer (not yet presented).
   void render(const Engine& engine, int width, int height);
@@ -56,6 +63,14 @@ class GlRenderer {
   };
   const Stats& stats() const { return stats_; }
   int samples() const { return samples_; }
+  Path path() const { return path_; }
+  // Share of the full width and height the 3D pass is drawn at (1 on the full path).
+  float renderScale() const { return scale_; }
+  // Light path: a fixed scale in (0, 1], or 0 to follow the frame time.
+  void setRenderScale(float s);
+  // Called before each frame that will be presented: the time since the last
+  // one steers the light path's scale (renders for captures do not).
+  void frameShown();
   int shadowMapSize() const { return shadowSize_; }
 
  private:
@@ -71,7 +86,8 @@ class GlRenderer {
   };
   struct Uniforms {
     int model, viewProj, normalMat, lightViewProj, uvST, color, lightDir, lightColor, sky, ground, emission, eye,
-        specular, shininess, shadowStrength, unlit, useShadow, shadowTexel, shadowRadius, normalOffset, tex, shadow;
+        specular, shininess, shadowStrength, unlit, useShadow, shadowTexel, shadowRadius, normalOffset, tex, shadow,
+        shadowTaps;
   };
 
   const GpuMesh* meshFor(const std::shared_ptr<const Mesh>& m);
@@ -80,7 +96,7 @@ class GlRenderer {
   void freeTargets();
   void shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any);
 
-  GlShader lit_, depth_;
+  GlShader lit_, depth_, upscale_;
   Uniforms u_{};
   int depthModel_ = -1, depthViewProj_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -94,7 +110,15 @@ class GlRenderer {
   bool shadowValid_ = false;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
-  int targetW_ = 0, targetH_ = 0;
+  // Light path below full scale: the 3D pass's colour as a texture, sampled
+  // up into the window's framebuffer.
+  unsigned sceneTex_ = 0, emptyVao_ = 0;
+  int targetW_ = 0, targetH_ = 0, sceneW_ = 0, sceneH_ = 0;
+  Path path_ = Path::Full;
+  float scale_ = 1.0f, fixedScale_ = 0.0f;
+  double framePeriod_ = 0;  // smoothed seconds between frames
+  double lastFrameAt_ = 0;
+  int sinceScaleStep_ = 0;
   int samples_ = 0, wantSamples_ = 4;
   float maxAniso_ = 0;
   bool ready_ = false, rendered_ = false;

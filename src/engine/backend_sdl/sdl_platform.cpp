@@ -79,7 +79,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s
   SDL_GL_MakeCurrent(p->window_, static_cast<SDL_GLContext>(p->context_));
   SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
   p->renderer_ = std::make_unique<GlRenderer>();
-  if (!p->renderer_->init(why, s.samples)) {
+  p->renderer_->setRenderScale(s.renderScale);
+  if (!p->renderer_->init(why, s.samples, s.renderPath)) {
     why = "GL renderer: " + why;
     return nullptr;
   }
@@ -227,6 +228,9 @@ bool SdlPlatform::pollEvents(Engine& engine, Input& input) {
 
 void SdlPlatform::render(Engine& engine) {
   if (minimised_ || drawW_ <= 0 || drawH_ <= 0) return;
+  // Only shown frames steer the light path's resolution: captures (screenshots)
+  // draw at whatever it is, so the same state gives the same picture.
+  renderer_->frameShown();
   renderer_->render(engine, drawW_, drawH_);
   SDL_GL_SwapWindow(window_);
 }

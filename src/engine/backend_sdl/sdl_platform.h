@@ -26,6 +26,9 @@ class SdlPlatform : public Platform {
     bool vsync = true;
     bool preferOffscreen = false;  // use SDL's offscreen driver unless SDL_VIDEODRIVER names one
     int samples = 4;
+    // Auto: the light path on a software rasteriser, the full one elsewhere.
+    GlRenderer::Path renderPath = GlRenderer::Path::Auto;
+    float renderScale = 0;  // light path: a fixed 3D scale in (0, 1]; 0 follows the frame time
   };
 
   // Opens the window; null with a reason when SDL or GL cannot.

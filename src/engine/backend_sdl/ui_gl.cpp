@@ -142,6 +142,7 @@ unsigned UiGl::textureOf(const ui::UiQuad& q) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
     const Texture& tex = *q.texture;
+    tex.ensurePixels();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels.data());
     const bool linear = tex.filter == Texture::Filter::Linear;
     if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

@@ -86,6 +86,7 @@ std::uint32_t CellGrid::findOrAdd(glm::ivec3 c) {
   keys_[i] = k;
   index_[i] = std::uint32_t(cells_.size());
   cells_.emplace_back();
+  stamps_.push_back(0);
   if (cells_.size() == 1) {
     bounds_ = {c, c};
   } else {
@@ -101,13 +102,14 @@ void CellGrid::insert(std::uint32_t item, const CellRange& r) {
       for (int x = r.lo.x; x <= r.hi.x; ++x) cells_[findOrAdd({x, y, z})].push_back(item);
 }
 
-void CellGrid::erase(std::uint32_t item, const CellRange& r) {
+void CellGrid::erase(std::uint32_t item, const CellRange& r, std::uint64_t stamp) {
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
         const int i = lookup({x, y, z});
         if (i < 0) continue;
         std::vector<std::uint32_t>& cell = cells_[std::size_t(i)];
+        stamps_[std::size_t(i)] = stamp;
         auto it = std::find(cell.begin(), cell.end(), item);
         if (it == cell.end()) continue;
         *it = cell.back();

@@ -2,6 +2,7 @@
 // The collision world's broadphase: a sparse uniform grid of 20-unit cells.
 // Each cell lists the items (collider slots) whose bounding box touches it;
 // cells live in an open-addressing hash of their integer coordinates.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,24 @@ class CellGrid {
   static glm::dvec3 cellLow(glm::ivec3 c);
 
   void insert(std::uint32_t item, const CellRange& r);
-  void erase(std::uint32_t item, const CellRange& r);
+  // Erase stamps each cell it takes the item out of (stamps only grow), so
+  // a cell tells when something last left it; see newest().
+  void erase(std::uint32_t item, const CellRange& r, std::uint64_t stamp);
+  // The latest of the cells' leave stamps and of itemStamp(item) over the
+  // items listed in the range: unchanged means nothing came, went or changed.
+  template <class F>
+  std::uint64_t newest(const CellRange& r, F&& itemStamp) const {
+    std::uint64_t n = 0;
+    for (int z = r.lo.z; z <= r.hi.z; ++z)
+      for (int y = r.lo.y; y <= r.hi.y; ++y)
+        for (int x = r.lo.x; x <= r.hi.x; ++x) {
+          const int i = lookup({x, y, z});
+          if (i < 0) continue;
+          n = std::max(n, stamps_[std::size_t(i)]);
+          for (std::uint32_t item : cells_[std::size_t(i)]) n = std::max(n, itemStamp(item));
+        }
+    return n;
+  }
   // The items in a cell, or nullptr when nothing was ever put there.
   const std::vector<std::uint32_t>* find(glm::ivec3 c) const;
   // Smallest range holding every cell ever used (it does not shrink).
@@ -53,6 +71,7 @@ class CellGrid {
   std::vector<std::uint64_t> keys_;  // capacity a power of two, linear probing
   std::vector<std::uint32_t> index_;
   std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint64_t> stamps_;  // by cell, beside cells_
   CellRange bounds_;
 };
 

@@ -73,7 +73,21 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
 
+void CollisionWorld::touched(std::uint32_t s) {
+  Body& b = bodies_[s];
+  b.changed = ++clock_;
+  if (b.large) largeStamp_ = clock_;
+}
+
+std::uint64_t CollisionWorld::changeStamp(const Aabb& box) const {
+  const CellRange r = CellGrid::rangeOf(padded(box));
+  if (r.count() > kMaxQueryCells) return clock_;
+  const auto changed = [this](std::uint32_t s) { return bodies_[s].changed; };
+  return std::max({largeStamp_, solids_.newest(r, changed), triggers_.newest(r, changed)});
+}
+
 void CollisionWorld::list(std::uint32_t s) {
+  touched(s);
   const Body& b = bodies_[s];
   if (b.large)
     (b.trigger ? largeTriggers_ : largeSolids_).push_back(s);
@@ -82,12 +96,14 @@ void CollisionWorld::list(std::uint32_t s) {
 }
 
 void CollisionWorld::unlist(std::uint32_t s) {
+  // The cells it leaves keep the stamp: what is gone from a list still counts.
+  touched(s);
   const Body& b = bodies_[s];
   if (b.large) {
     auto& v = b.trigger ? largeTriggers_ : largeSolids_;
     v.erase(std::find(v.begin(), v.end(), s));
   } else {
-    (b.trigger ? triggers_ : solids_).erase(s, b.cells);
+    (b.trigger ? triggers_ : solids_).erase(s, b.cells, clock_);
   }
 }
 
@@ -196,6 +212,8 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
     b.cells = newCells;
     b.large = newLarge;
     list(s);
+  } else {
+    touched(s);
   }
   markDirty(s);
 }

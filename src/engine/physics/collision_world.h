@@ -110,6 +110,15 @@ class CollisionWorld {
   void overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                      std::vector<ColliderId>& out) const;
 
+  // A number that changes whenever a collider whose bounds touch the grid
+  // cells of `box` is added, removed, enabled, disabled, moved or changed
+  // (its cells before and after count). Unchanged means every query inside
+  // `box` still gives the same answer, so a caller may keep its last one.
+  std::uint64_t changeStamp(const Aabb& box) const;
+  // The newest stamp of any change anywhere: while it stays the same, so
+  // does every changeStamp().
+  std::uint64_t changeClock() const { return clock_; }
+
   bool contains(ColliderId id) const { return slotOf_.count(id) != 0; }
   // desc(), pose() and enabled() throw std::out_of_range for an unknown id.
   const ColliderDesc& desc(ColliderId id) const;
@@ -134,6 +143,7 @@ class CollisionWorld {
     bool trigger = false;
     bool inWorld = false;  // alive and enabled
     bool large = false;    // too many cells: kept in a plain list instead of the grid
+    std::uint64_t changed = 0;  // change stamp of its last add, move or change
   };
   struct Slot {
     ColliderDesc desc;
@@ -151,6 +161,7 @@ class CollisionWorld {
   void unlist(std::uint32_t s);  // takes it out of its grid or large list
   void list(std::uint32_t s);
   void markDirty(std::uint32_t s);
+  void touched(std::uint32_t s);  // a new change stamp for it
   // A new pair's a/b; the a/b an existing pair is stored under.
   TriggerPair orientedPair(std::uint32_t s, std::uint32_t other) const;
   TriggerPair storedPair(std::uint32_t s, std::uint32_t other) const;
@@ -172,6 +183,8 @@ class CollisionWorld {
   std::vector<std::uint32_t> largeSolids_, largeTriggers_;
 
   std::vector<std::uint32_t> dirty_;
+  std::uint64_t clock_ = 0;       // the last change stamp handed out
+  std::uint64_t largeStamp_ = 0;  // the last change of a large collider (in every query's reach)
   std::vector<TriggerPair> pairs_;
 
   // Step scratch, kept to avoid allocating in steady state.

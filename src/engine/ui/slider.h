@@ -9,7 +9,7 @@ namespace fontanal::engine::ui {
 // A horizontal value between minValue and maxValue (0..1 unless set). A
 // press on it jumps the value to the pointer and dragging follows it; every
 // change calls onValueChanged with the new value as a float.
-class Slider : public Selectable {
+class Slider final : public Selectable {
  public:
   float minValue = 0.0f;
   float maxValue = 1.0f;

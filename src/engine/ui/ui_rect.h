@@ -12,7 +12,7 @@ namespace fontanal::engine::ui {
 // anchoredPosition from the anchors' point; the object's local scale (x, y)
 // scales it and its children about the pivot. Position and rotation of the
 // transform play no part.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   Vec2 anchorMin{0.5f};
   Vec2 anchorMax{0.5f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -62,9 +63,18 @@ void UiSystem::layout() {
 void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap, const Rect& clip, float alpha,
                     Canvas* canvas) {
   if (!go->activeInHierarchy()) return;
-  UiRect* r = go->getComponent<UiRect>();
+  // Both classes are final, so their exact type names them: one pass over the
+  // components with a type compare each, not two of casts (this walk runs
+  // every frame over the whole UI).
+  UiRect* r = nullptr;
+  Slider* slider = nullptr;
+  for (const auto& c : go->components()) {
+    const std::type_info& t = typeid(*c);
+    if (!r && t == typeid(UiRect)) r = static_cast<UiRect*>(c.get());
+    else if (!slider && t == typeid(Slider)) slider = static_cast<Slider*>(c.get());
+  }
   // A slider's fill and handle follow its value before they are laid out.
-  if (Slider* s = go->getComponent<Slider>()) s->updateVisuals();
+  if (slider) slider->updateVisuals();
   const Rect local = r ? r->layoutIn(parentRect) : parentRect;
   // Local scale about the pivot: own units -> parent units -> pixels.
   const Vec2 pivot = r ? r->pivot : Vec2(0.5f);
