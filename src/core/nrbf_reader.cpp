@@ -237,6 +237,12 @@ public:
         values_.reserve(32);
         items_.reserve(128);
         refs_.reserve(64);
+        layouts_.reserve(4);
+        memberNames_.reserve(16);
+        memberTypes_.reserve(16);
+        memberPrims_.reserve(16);
+        scratch_.reserve(16);
+        libraryRefs_.reserve(8);
     }
 
     Save read() {
