@@ -1,8 +1,7 @@
 // Reading and writing level files in memory: the 24 packaged boards plus
 // generated variants of them, 1,104 files in all. Variants turn and mirror a
-// packaged board and add up to 40 pieces on free cells (names and codes taken
-// from the packaged files), so piece counts run from a handful to a full
-// 7 x 7 board.
+// packaged board and add up to 44 pieces on free cells (names taken from the
+// packaged files), so piece counts run from a handful to a full 7 x 7 board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@ using namespace fontanal;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kVariantsPerFile = 45;
+constexpr std::size_t kMostExtra = 44;
 
 Save variantOf(const Save& base, const std::vector<std::string>& names, std::mt19937& rng) {
     Save s = base;
@@ -45,11 +45,13 @@ Save variantOf(const Save& base, const std::vector<std::string>& names, std::mt1
     std::set<std::pair<int, int>> used;
     for (std::size_t i = 0; i < s.positionx.size() && i < s.positionz.size(); ++i)
         used.emplace(static_cast<int>(s.positionx[i]), static_cast<int>(s.positionz[i]));
-    const int extra = static_cast<int>(rng() % 41);
-    for (int k = 0; k < extra; ++k) {
-        const int cx = -60 + 20 * static_cast<int>(rng() % 7);
-        const int cz = -60 + 20 * static_cast<int>(rng() % 7);
-        if (!used.emplace(cx, cz).second) continue;
+    std::vector<std::pair<int, int>> free;
+    for (int cx = -60; cx <= 60; cx += 20)
+        for (int cz = -60; cz <= 60; cz += 20)
+            if (!used.contains({cx, cz})) free.emplace_back(cx, cz);
+    std::shuffle(free.begin(), free.end(), rng);
+    free.resize(std::min<std::size_t>(free.size(), rng() % (kMostExtra + 1)));
+    for (const auto& [cx, cz] : free) {
         s.pieza.emplace_back(names[rng() % names.size()]);
         s.positionx.push_back(static_cast<float>(cx));
         s.positiony.push_back(3.95f + 8.0f * static_cast<float>(rng() % 3 == 0));

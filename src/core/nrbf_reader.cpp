@@ -163,6 +163,9 @@ public:
     }
 
     const std::uint8_t* at(std::size_t pos) const { return data_.data() + pos; }
+    std::size_t offsetOf(std::string_view s) const {
+        return static_cast<std::size_t>(reinterpret_cast<const std::uint8_t*>(s.data()) - data_.data());
+    }
 
 private:
     void need(std::size_t n) const {
@@ -191,19 +194,19 @@ struct Layout {
 // Strings and float elements stay where they are in the file.
 struct Object {
     enum Kind : std::uint8_t { Class, String, StringArray, PrimArray } kind = Class;
-    std::uint8_t prim = 0;        // PrimArray
-    std::int32_t length = 0;      // arrays
-    std::size_t layout = 0;       // Class
-    std::size_t first = 0;        // Class: values; StringArray: items; PrimArray: file offset of the elements
-    std::size_t count = 0;        // Class: values; StringArray: items
-    std::string_view text;        // String
+    std::uint8_t prim = 0;     // PrimArray
+    std::int32_t length = 0;   // arrays
+    std::size_t layout = 0;    // Class
+    std::size_t first = 0;     // Class: values; String, PrimArray: file offset; StringArray: items
+    std::size_t count = 0;     // Class: values; String: bytes; StringArray: items
 };
 
 // Only the non-null slots of a string array are kept: a null run may stand
 // for any number of slots in a few bytes, so nothing is allocated per slot.
+// Every kept slot refers to a string object.
 struct ArrayItem {
     std::int32_t index;  // ascending within its array
-    Value value;
+    std::int32_t ref;
 };
 
 // What an id from the file names: an object, a class layout (both kept apart
@@ -230,10 +233,11 @@ public:
           far_(arena), objects_(arena), layouts_(arena), memberNames_(arena), memberTypes_(arena),
           memberPrims_(arena), values_(arena), scratch_(arena), items_(arena), libraryRefs_(arena),
           refs_(arena) {
-        // A level file holds a few dozen objects; these spare the first
-        // regrowths without letting a file's size set a large reserve.
+        // Room for a full 7x7 board (about 110 objects, 100 array slots, 60
+        // references), so that one reads without regrowing; a file's size
+        // never sets a reserve.
         table_.reserve(std::min<std::size_t>(flatIds_, 128));
-        objects_.reserve(64);
+        objects_.reserve(128);
         values_.reserve(32);
         items_.reserve(128);
         refs_.reserve(64);
@@ -334,7 +338,9 @@ private:
                 const std::int32_t id = in_.i32();
                 Object obj;
                 obj.kind = Object::String;
-                obj.text = in_.string();
+                const std::string_view text = in_.string();
+                obj.first = in_.offsetOf(text);
+                obj.count = text.size();
                 define(id, obj);
                 return id;
             }
@@ -525,11 +531,10 @@ private:
                     library();
                     continue;
                 case kBinaryObjectString:
-                    items_.push_back({static_cast<std::int32_t>(covered),
-                                      Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)}});
+                    items_.push_back({static_cast<std::int32_t>(covered), objectRecord(type, depth + 1)});
                     break;
                 case kMemberReference:
-                    items_.push_back({static_cast<std::int32_t>(covered), reference()});
+                    items_.push_back({static_cast<std::int32_t>(covered), reference().ref});
                     break;
                 case kObjectNull:
                     break;
@@ -623,9 +628,10 @@ private:
         for (std::size_t k = arr->first; k < arr->first + arr->count; ++k) {
             const ArrayItem& item = items_[k];
             if (item.index >= n) break;
-            const Object* s = lookup(item.value, Object::String);
-            if (!s) fail(std::string(what) + " element is not a string");
-            out[static_cast<std::size_t>(item.index)].emplace(s->text);
+            const Object* s = findObject(item.ref);
+            if (!s || s->kind != Object::String) fail(std::string(what) + " element is not a string");
+            out[static_cast<std::size_t>(item.index)].emplace(reinterpret_cast<const char*>(in_.at(s->first)),
+                                                              s->count);
         }
         return out;
     }
