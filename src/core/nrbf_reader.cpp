@@ -219,8 +219,9 @@ struct IdSlot {
     bool library = false;
 };
 
-// Ids below this index a flat table; a level file numbers its objects from 1
-// up. Ids beyond it (or negative) go to an ordered map: they come from the
+// Ids below this and below the file's size index a flat table, so the table
+// stays in proportion to the file; a level file numbers its objects from 1
+// up. Other ids (negative ones too) go to an ordered map: they come from the
 // file, and a hash table keyed by them could be made to collide on purpose.
 constexpr std::size_t kFlatIds = 1 << 16;
 
