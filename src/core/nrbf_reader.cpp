@@ -1,13 +1,13 @@
 #include "core/nrbf_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <map>
-#include <memory>
+#include <memory_resource>
 #include <string_view>
-#include <set>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace fontanal {
@@ -61,18 +61,35 @@ int primitiveSize(std::uint8_t p) {
     }
 }
 
-bool validUtf8(std::string_view s) {
+// True when no byte has its high bit set: names, codes and the identity
+// strings are plain ASCII, so this settles almost every string a word at a
+// time.
+bool ascii(const unsigned char* s, std::size_t size) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::uint64_t acc = 0;
     std::size_t i = 0;
-    while (i < s.size()) {
-        // Names are almost all ASCII: eight bytes at a time while no high bit is set.
-        while (s.size() - i >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if (w & 0x8080808080808080ull) break;
-            i += 8;
+    for (; size - i >= 8; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        acc |= w;
+    }
+    if (i < size) {
+        if (size >= 8) {
+            std::uint64_t w;  // the last eight bytes, overlapping what was seen
+            std::memcpy(&w, s + size - 8, 8);
+            acc |= w;
+        } else {
+            for (; i < size; ++i) acc |= s[i];
         }
-        if (i >= s.size()) break;
-        const auto c = static_cast<unsigned char>(s[i]);
+    }
+    return (acc & kHigh) == 0;
+}
+
+bool validUtf8(const unsigned char* s, std::size_t size) {
+    if (ascii(s, size)) return true;
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char c = s[i];
         int n;
         std::uint32_t cp;
         if (c < 0x80) { ++i; continue; }
@@ -80,9 +97,9 @@ bool validUtf8(std::string_view s) {
         else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
         else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
         else return false;
-        if (s.size() - i <= static_cast<std::size_t>(n)) return false;
+        if (size - i <= static_cast<std::size_t>(n)) return false;
         for (int k = 1; k <= n; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
+            const unsigned char t = s[i + static_cast<std::size_t>(k)];
             if ((t & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (t & 0x3F);
         }
@@ -100,6 +117,7 @@ public:
     explicit Cursor(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t remaining() const { return data_.size() - pos_; }
+    std::size_t pos() const { return pos_; }
 
     std::uint8_t u8() {
         need(1);
@@ -126,10 +144,9 @@ public:
     }
 
     // LengthPrefixedString: a 7-bit length of at most 5 bytes, then UTF-8.
-    std::string string() { return std::string(stringView()); }
-    // The same, checked but not copied: a view into the file's bytes, for
-    // strings the reader only skips (library and type names) or copies later.
-    std::string_view stringView() {
+    // The view points into the file; nothing is copied until the record is
+    // built.
+    std::string_view string() {
         std::uint32_t len = 0;
         for (int k = 0;; ++k) {
             if (k == 5) fail("7-bit length over 5 bytes");
@@ -139,10 +156,15 @@ public:
             if (!(b & 0x80)) break;
         }
         if (len > remaining()) fail("string length the remaining bytes cannot hold");
-        const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), len);
+        const unsigned char* p = data_.data() + pos_;
         pos_ += len;
-        if (!validUtf8(s)) fail("string is not UTF-8");
-        return s;
+        if (!validUtf8(p, len)) fail("string is not UTF-8");
+        return {reinterpret_cast<const char*>(p), len};
+    }
+
+    const std::uint8_t* at(std::size_t pos) const { return data_.data() + pos; }
+    std::size_t offsetOf(std::string_view s) const {
+        return static_cast<std::size_t>(reinterpret_cast<const std::uint8_t*>(s.data()) - data_.data());
     }
 
 private:
@@ -161,42 +183,72 @@ struct Value {
     std::int32_t ref = 0;
 };
 
+// A class layout; its members are a run of the reader's member tables.
 struct Layout {
-    std::string name;
-    std::vector<std::string> members;
-    std::vector<std::uint8_t> types;
-    std::vector<std::uint8_t> prims;  // for Primitive and PrimitiveArray members
+    std::string_view name;
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
-struct ClassObj {
-    std::shared_ptr<const Layout> layout;
-    std::vector<Value> values;
+// Every object kind in one plain record, kept in a vector in the order read.
+// Strings and float elements stay where they are in the file.
+struct Object {
+    enum Kind : std::uint8_t { Class, String, StringArray, PrimArray } kind = Class;
+    std::uint8_t prim = 0;     // PrimArray
+    std::int32_t length = 0;   // arrays
+    std::size_t layout = 0;    // Class
+    std::size_t first = 0;     // Class: values; String, PrimArray: file offset; StringArray: items
+    std::size_t count = 0;     // Class: values; String: bytes; StringArray: items
+};
 
-    const Value* member(std::string_view name) const {
-        for (std::size_t i = 0; i < layout->members.size(); ++i)
-            if (layout->members[i] == name) return &values[i];
-        return nullptr;
-    }
+// Only the non-null slots of a string array are kept: a null run may stand
+// for any number of slots in a few bytes, so nothing is allocated per slot.
+// Every kept slot refers to a string object.
+struct ArrayItem {
+    std::int32_t index;  // ascending within its array
+    std::int32_t ref;
 };
-struct StringObj {
-    std::string value;
+
+// What an id from the file names: an object, a class layout (both kept apart
+// because a layout is known before its object is complete) and a library,
+// whose ids are a separate set.
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+struct IdSlot {
+    std::size_t object = kNone;
+    std::size_t layout = kNone;
+    bool library = false;
 };
-// Only the non-null slots are kept: a null run may stand for any number of
-// slots in a few bytes, so nothing is allocated per slot.
-struct StringArrayObj {
-    std::int32_t length = 0;
-    std::vector<std::pair<std::int32_t, Value>> items;  // ascending slot index
-};
-struct PrimArrayObj {
-    std::int32_t length = 0;
-    std::uint8_t prim = 0;
-    std::vector<float> singles;  // kept for Single arrays only
-};
-using Object = std::variant<ClassObj, StringObj, StringArrayObj, PrimArrayObj>;
+
+// Ids below this and below the file's size index a flat table, so the table
+// stays in proportion to the file; a level file numbers its objects from 1
+// up. Other ids (negative ones too) go to an ordered map: they come from the
+// file, and a hash table keyed by them could be made to collide on purpose.
+constexpr std::size_t kFlatIds = 1 << 16;
 
 class NrbfReader {
 public:
-    explicit NrbfReader(std::span<const std::uint8_t> bytes) : in_(bytes), size_(bytes.size()) {}
+    // Every table lives in `arena`: a level file needs a few kilobytes, taken
+    // from the caller's buffer and dropped in one piece.
+    NrbfReader(std::span<const std::uint8_t> bytes, std::pmr::memory_resource* arena)
+        : in_(bytes), size_(bytes.size()), flatIds_(std::min(bytes.size(), kFlatIds)), table_(arena),
+          far_(arena), objects_(arena), layouts_(arena), memberNames_(arena), memberTypes_(arena),
+          memberPrims_(arena), values_(arena), scratch_(arena), items_(arena), libraryRefs_(arena),
+          refs_(arena) {
+        // Room for a full 7x7 board (about 110 objects, 100 array slots, 60
+        // references), so that one reads without regrowing; a file's size
+        // never sets a reserve.
+        table_.reserve(std::min<std::size_t>(flatIds_, 128));
+        objects_.reserve(128);
+        values_.reserve(32);
+        items_.reserve(128);
+        refs_.reserve(64);
+        layouts_.reserve(4);
+        memberNames_.reserve(16);
+        memberTypes_.reserve(16);
+        memberPrims_.reserve(16);
+        scratch_.reserve(16);
+        libraryRefs_.reserve(8);
+    }
 
     Save read() {
         header();
@@ -230,6 +282,27 @@ public:
     }
 
 private:
+    IdSlot& slotFor(std::int32_t id) {
+        if (id >= 0 && static_cast<std::size_t>(id) < flatIds_) {
+            const auto i = static_cast<std::size_t>(id);
+            if (i >= table_.size()) table_.resize(i + 1);
+            return table_[i];
+        }
+        return far_[id];
+    }
+    const IdSlot* findSlot(std::int32_t id) const {
+        if (id >= 0 && static_cast<std::size_t>(id) < flatIds_) {
+            const auto i = static_cast<std::size_t>(id);
+            return i < table_.size() ? &table_[i] : nullptr;
+        }
+        auto it = far_.find(id);
+        return it == far_.end() ? nullptr : &it->second;
+    }
+    const Object* findObject(std::int32_t id) const {
+        const IdSlot* s = findSlot(id);
+        return s && s->object != kNone ? &objects_[s->object] : nullptr;
+    }
+
     void header() {
         if (in_.u8() != kHeader) fail("stream does not start with a serialization header");
         rootId_ = in_.i32();
@@ -241,12 +314,17 @@ private:
 
     void library() {
         const std::int32_t id = in_.i32();
-        in_.stringView();
-        if (!libraries_.insert(id).second) fail("library id " + std::to_string(id) + " defined twice");
+        in_.string();  // the library's identity: checked, never kept
+        IdSlot& s = slotFor(id);
+        if (s.library) fail("library id " + std::to_string(id) + " defined twice");
+        s.library = true;
     }
 
-    void define(std::int32_t id, Object obj) {
-        if (!objects_.emplace(id, std::move(obj)).second) fail("object id " + std::to_string(id) + " defined twice");
+    void define(std::int32_t id, const Object& obj) {
+        IdSlot& s = slotFor(id);
+        if (s.object != kNone) fail("object id " + std::to_string(id) + " defined twice");
+        s.object = objects_.size();
+        objects_.push_back(obj);
     }
 
     // One object record whose type byte has been read; returns its id.
@@ -259,7 +337,12 @@ private:
                 return classRecord(type, depth);
             case kBinaryObjectString: {
                 const std::int32_t id = in_.i32();
-                define(id, StringObj{in_.string()});
+                Object obj;
+                obj.kind = Object::String;
+                const std::string_view text = in_.string();
+                obj.first = in_.offsetOf(text);
+                obj.count = text.size();
+                define(id, obj);
                 return id;
             }
             case kArraySinglePrimitive:
@@ -273,63 +356,77 @@ private:
 
     std::int32_t classRecord(std::uint8_t type, int depth) {
         const std::int32_t id = in_.i32();
-        std::shared_ptr<const Layout> layout;
+        std::size_t layout;
         if (type == kClassWithId) {
             const std::int32_t metadataId = in_.i32();
-            auto it = layouts_.find(metadataId);
-            if (it == layouts_.end())
+            const IdSlot* m = findSlot(metadataId);
+            if (!m || m->layout == kNone)
                 fail("ClassWithId refers to missing class id " + std::to_string(metadataId));
-            layout = it->second;
+            layout = m->layout;
         } else {
             layout = classLayout(type == kClassWithMembersAndTypes);
         }
         // Known before the values are read, so an object nested in them may
         // reuse this layout.
-        if (!layouts_.emplace(id, layout).second) fail("object id " + std::to_string(id) + " defined twice");
-
-        // No reserve: a reused layout may be large, and the values grow only as
-        // their bytes are read.
-        ClassObj obj{layout, {}};
-        for (std::size_t i = 0; i < layout->members.size(); ++i) {
-            if (layout->types[i] == kTypePrimitive)
-                obj.values.push_back(primitive(layout->prims[i]));
-            else
-                obj.values.push_back(memberValue(depth));
+        {
+            IdSlot& s = slotFor(id);
+            if (s.layout != kNone) fail("object id " + std::to_string(id) + " defined twice");
+            s.layout = layout;
         }
-        classOrder_.push_back(id);
-        define(id, std::move(obj));
+
+        // Values gather on a stack (an object nested in them stacks its own
+        // above and takes them off again), then move into the shared table in
+        // one run. No reserve: a reused layout may be large, and the values
+        // grow only as their bytes are read.
+        const std::size_t base = scratch_.size();
+        const Layout l = layouts_[layout];
+        for (std::size_t i = 0; i < l.count; ++i) {
+            if (memberTypes_[l.first + i] == kTypePrimitive)
+                scratch_.push_back(primitive(memberPrims_[l.first + i]));
+            else
+                scratch_.push_back(memberValue(depth));
+        }
+        Object obj;
+        obj.kind = Object::Class;
+        obj.layout = layout;
+        obj.first = values_.size();
+        obj.count = scratch_.size() - base;
+        values_.insert(values_.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end());
+        scratch_.resize(base);
+        define(id, obj);
         return id;
     }
 
-    std::shared_ptr<const Layout> classLayout(bool withLibrary) {
-        auto layout = std::make_shared<Layout>();
-        layout->name = in_.string();
+    std::size_t classLayout(bool withLibrary) {
+        Layout layout;
+        layout.name = in_.string();
         const std::int32_t count = in_.i32();
         // Each member needs at least a one-byte name and a type byte.
         if (count < 0 || static_cast<std::size_t>(count) > in_.remaining() / 2)
             fail("member count the remaining bytes cannot hold");
-        layout->members.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) layout->members.push_back(in_.string());
+        layout.first = memberNames_.size();
+        layout.count = static_cast<std::size_t>(count);
+        for (std::int32_t i = 0; i < count; ++i) memberNames_.push_back(in_.string());
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint8_t t = in_.u8();
             if (t > kLastBinaryType) fail("unknown binary type " + std::to_string(t));
-            layout->types.push_back(t);
+            memberTypes_.push_back(t);
         }
-        layout->prims.assign(static_cast<std::size_t>(count), 0);
-        for (std::int32_t i = 0; i < count; ++i) {
-            switch (layout->types[static_cast<std::size_t>(i)]) {
+        memberPrims_.resize(layout.first + layout.count, 0);
+        for (std::size_t i = layout.first; i < layout.first + layout.count; ++i) {
+            switch (memberTypes_[i]) {
                 case kTypePrimitive:
                 case kTypePrimitiveArray: {
                     const std::uint8_t p = in_.u8();
                     if (primitiveSize(p) < 0) fail("unknown primitive type " + std::to_string(p));
-                    layout->prims[static_cast<std::size_t>(i)] = p;
+                    memberPrims_[i] = p;
                     break;
                 }
                 case kTypeSystemClass:
-                    in_.stringView();
+                    in_.string();  // the list's identity: checked, never kept
                     break;
                 case kTypeClass:
-                    in_.stringView();
+                    in_.string();
                     libraryRefs_.push_back(in_.i32());
                     break;
                 default:
@@ -337,7 +434,8 @@ private:
             }
         }
         if (withLibrary) libraryRefs_.push_back(in_.i32());
-        return layout;
+        layouts_.push_back(layout);
+        return layouts_.size() - 1;
     }
 
     Value primitive(std::uint8_t p) {
@@ -346,14 +444,18 @@ private:
         if (size > 0) {
             v.bits = in_.raw(static_cast<std::size_t>(size));
         } else if (p == kPrimChar) {
-            const std::uint8_t lead = in_.u8();
-            const std::size_t more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 4;
-            if (more == 4) fail("malformed char value");
-            in_.skip(more);
+            skipChar();
         } else {
-            in_.stringView();  // Decimal, written as its text
+            in_.string();  // Decimal, written as its text
         }
         return v;
+    }
+
+    void skipChar() {
+        const std::uint8_t lead = in_.u8();
+        const std::size_t more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 4;
+        if (more == 4) fail("malformed char value");
+        in_.skip(more);
     }
 
     // The value of a member that is not a primitive: a record.
@@ -392,7 +494,8 @@ private:
 
     std::int32_t primitiveArray() {
         const std::int32_t id = in_.i32();
-        PrimArrayObj arr;
+        Object arr;
+        arr.kind = Object::PrimArray;
         arr.length = in_.i32();
         arr.prim = in_.u8();
         const int size = primitiveSize(arr.prim);
@@ -400,23 +503,26 @@ private:
         const std::size_t minBytes = static_cast<std::size_t>(size > 0 ? size : 1);
         if (arr.length < 0 || static_cast<std::size_t>(arr.length) > in_.remaining() / minBytes)
             fail("array length the remaining bytes cannot hold");
-        if (arr.prim == kPrimSingle) {
-            arr.singles.resize(static_cast<std::size_t>(arr.length));
-            for (float& f : arr.singles) {
-                f = std::bit_cast<float>(in_.u32());
-            }
+        arr.first = in_.pos();
+        if (size > 0) {
+            // Checked above: the elements fit in what is left.
+            in_.skip(static_cast<std::size_t>(arr.length) * static_cast<std::size_t>(size));
         } else {
             for (std::int32_t i = 0; i < arr.length; ++i) primitive(arr.prim);
         }
-        define(id, std::move(arr));
+        define(id, arr);
         return id;
     }
 
     std::int32_t stringArray(int depth) {
         const std::int32_t id = in_.i32();
-        StringArrayObj arr;
+        Object arr;
+        arr.kind = Object::StringArray;
         arr.length = in_.i32();
         if (arr.length < 0) fail("negative array length");
+        // A string array holds only strings and references, never another
+        // array, so its items form one run of the table.
+        arr.first = items_.size();
         std::int64_t covered = 0;
         while (covered < arr.length) {
             const std::uint8_t type = in_.u8();
@@ -426,11 +532,10 @@ private:
                     library();
                     continue;
                 case kBinaryObjectString:
-                    arr.items.emplace_back(static_cast<std::int32_t>(covered),
-                                           Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)});
+                    items_.push_back({static_cast<std::int32_t>(covered), objectRecord(type, depth + 1)});
                     break;
                 case kMemberReference:
-                    arr.items.emplace_back(static_cast<std::int32_t>(covered), reference());
+                    items_.push_back({static_cast<std::int32_t>(covered), reference().ref});
                     break;
                 case kObjectNull:
                     break;
@@ -452,45 +557,53 @@ private:
             }
             ++covered;
         }
-        define(id, std::move(arr));
+        arr.count = items_.size() - arr.first;
+        define(id, arr);
         return id;
     }
 
     void resolveChecks() const {
         for (std::int32_t id : refs_)
-            if (!objects_.contains(id)) fail("reference to missing object id " + std::to_string(id));
-        for (std::int32_t id : libraryRefs_)
-            if (!libraries_.contains(id)) fail("reference to missing library id " + std::to_string(id));
+            if (!findObject(id)) fail("reference to missing object id " + std::to_string(id));
+        for (std::int32_t id : libraryRefs_) {
+            const IdSlot* s = findSlot(id);
+            if (!s || !s->library) fail("reference to missing library id " + std::to_string(id));
+        }
     }
 
-    template <class T>
-    const T* lookup(const Value& v) const {
+    const Object* lookup(const Value& v, Object::Kind kind) const {
         if (v.kind != Value::Ref) return nullptr;
-        auto it = objects_.find(v.ref);
-        return it == objects_.end() ? nullptr : std::get_if<T>(&it->second);
+        const Object* o = findObject(v.ref);
+        return o && o->kind == kind ? o : nullptr;
     }
 
-    const ClassObj& findSave() const {
-        auto isSave = [&](std::int32_t id) -> const ClassObj* {
-            auto it = objects_.find(id);
-            if (it == objects_.end()) return nullptr;
-            const auto* c = std::get_if<ClassObj>(&it->second);
-            return c && c->layout->name == "Save" ? c : nullptr;
+    const Value* member(const Object& obj, std::string_view name) const {
+        const Layout& l = layouts_[obj.layout];
+        for (std::size_t i = 0; i < l.count; ++i)
+            if (memberNames_[l.first + i] == name) return &values_[obj.first + i];
+        return nullptr;
+    }
+
+    const Object& findSave() const {
+        auto isSave = [&](std::int32_t id) -> const Object* {
+            const Object* o = findObject(id);
+            return o && o->kind == Object::Class && layouts_[o->layout].name == "Save" ? o : nullptr;
         };
-        if (const ClassObj* root = isSave(rootId_)) return *root;
-        for (std::int32_t id : classOrder_)
-            if (const ClassObj* c = isSave(id)) return *c;
+        if (const Object* root = isSave(rootId_)) return *root;
+        // Otherwise the first class object completed: objects are kept in
+        // that order.
+        for (const Object& o : objects_)
+            if (o.kind == Object::Class && layouts_[o.layout].name == "Save") return o;
         fail("no Save class");
     }
 
     // A list object: its _size and its element array (null for an empty list
     // written without one).
-    template <class Array>
-    std::pair<std::int32_t, const Array*> list(const Value& v, std::string_view what) const {
-        const ClassObj* obj = lookup<ClassObj>(v);
+    std::pair<std::int32_t, const Object*> list(const Value& v, Object::Kind kind, std::string_view what) const {
+        const Object* obj = lookup(v, Object::Class);
         if (!obj) fail(std::string(what) + " is not a list");
-        const Value* items = obj->member("_items");
-        const Value* size = obj->member("_size");
+        const Value* items = member(*obj, "_items");
+        const Value* size = member(*obj, "_size");
         if (!items || !size) fail(std::string(what) + " is not a list");
         if (size->kind != Value::Primitive || size->prim != kPrimInt32)
             fail(std::string(what) + " has no int32 size");
@@ -500,43 +613,57 @@ private:
             if (n != 0) fail(std::string(what) + " has entries but no array");
             return {0, nullptr};
         }
-        const Array* arr = lookup<Array>(*items);
+        const Object* arr = lookup(*items, kind);
         if (!arr) fail(std::string(what) + " has elements of the wrong kind");
         if (n > arr->length) fail(std::string(what) + " size beyond its array");
         return {n, arr};
     }
 
     std::vector<std::optional<std::string>> stringList(const Value& v, std::string_view what) const {
-        auto [n, arr] = list<StringArrayObj>(v, what);
+        auto [n, arr] = list(v, Object::StringArray, what);
         // Null slots cost no bytes in a run, but every entry of the record
         // costs memory: a file can claim no more entries than it has bytes.
         if (static_cast<std::size_t>(n) > size_) fail(std::string(what) + " size the file cannot hold");
         std::vector<std::optional<std::string>> out(static_cast<std::size_t>(n));
         if (!arr) return out;
-        for (const auto& [index, value] : arr->items) {
-            if (index >= n) break;
-            const StringObj* s = lookup<StringObj>(value);
-            if (!s) fail(std::string(what) + " element is not a string");
-            out[static_cast<std::size_t>(index)] = s->value;
+        for (std::size_t k = arr->first; k < arr->first + arr->count; ++k) {
+            const ArrayItem& item = items_[k];
+            if (item.index >= n) break;
+            const Object* s = findObject(item.ref);
+            if (!s || s->kind != Object::String) fail(std::string(what) + " element is not a string");
+            out[static_cast<std::size_t>(item.index)].emplace(reinterpret_cast<const char*>(in_.at(s->first)),
+                                                              s->count);
         }
         return out;
     }
 
     std::vector<float> floatList(const Value& v, std::string_view what) const {
-        auto [n, arr] = list<PrimArrayObj>(v, what);
+        auto [n, arr] = list(v, Object::PrimArray, what);
         if (!arr) return {};
         if (arr->prim != kPrimSingle) fail(std::string(what) + " elements are not float32");
-        return {arr->singles.begin(), arr->singles.begin() + n};
+        std::vector<float> out(static_cast<std::size_t>(n));
+        const std::uint8_t* p = in_.at(arr->first);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n > 0) std::memcpy(out.data(), p, out.size() * sizeof(float));
+        } else {
+            for (float& f : out) {
+                f = std::bit_cast<float>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                         static_cast<std::uint32_t>(p[2]) << 16 |
+                                         static_cast<std::uint32_t>(p[3]) << 24);
+                p += 4;
+            }
+        }
+        return out;
     }
 
     Save toSave() const {
-        const ClassObj& obj = findSave();
+        const Object& obj = findSave();
         Save save;
-        if (const Value* level = obj.member("level")) {
+        if (const Value* level = member(obj, "level")) {
             if (level->kind != Value::Primitive || level->prim != kPrimInt32) fail("level is not an int32");
             save.level = static_cast<std::int32_t>(static_cast<std::uint32_t>(level->bits));
         }
-        const Value* pieza = obj.member("pieza");
+        const Value* pieza = member(obj, "pieza");
         if (!pieza || pieza->kind == Value::Null) fail("Save has no pieza list");
         save.pieza = stringList(*pieza, "pieza");
         // An absent or null position list reads as empty: the board builder
@@ -544,10 +671,10 @@ private:
         std::vector<float>* lists[] = {&save.positionx, &save.positiony, &save.positionz};
         const char* names[] = {"positionx", "positiony", "positionz"};
         for (int k = 0; k < 3; ++k) {
-            const Value* v = obj.member(names[k]);
+            const Value* v = member(obj, names[k]);
             if (v && v->kind != Value::Null) *lists[k] = floatList(*v, names[k]);
         }
-        const Value* fijo = obj.member("fijo");
+        const Value* fijo = member(obj, "fijo");
         save.hasFijo = fijo && fijo->kind != Value::Null;
         if (save.hasFijo) save.fijo = stringList(*fijo, "fijo");
         return save;
@@ -555,22 +682,30 @@ private:
 
     Cursor in_;
     std::size_t size_;
+    std::size_t flatIds_;
     std::int32_t rootId_ = 0;
-    // Ordered maps: ids come from the file, and a hash table keyed by them
-    // could be made to collide on purpose.
-    std::map<std::int32_t, Object> objects_;
-    std::map<std::int32_t, std::shared_ptr<const Layout>> layouts_;
-    std::vector<std::int32_t> classOrder_;
-    std::set<std::int32_t> libraries_;
-    std::vector<std::int32_t> libraryRefs_;
-    std::vector<std::int32_t> refs_;
+    std::pmr::vector<IdSlot> table_;
+    std::pmr::map<std::int32_t, IdSlot> far_;
+    std::pmr::vector<Object> objects_;
+    std::pmr::vector<Layout> layouts_;
+    std::pmr::vector<std::string_view> memberNames_;
+    std::pmr::vector<std::uint8_t> memberTypes_;
+    std::pmr::vector<std::uint8_t> memberPrims_;  // for Primitive and PrimitiveArray members
+    std::pmr::vector<Value> values_;
+    std::pmr::vector<Value> scratch_;
+    std::pmr::vector<ArrayItem> items_;
+    std::pmr::vector<std::int32_t> libraryRefs_;
+    std::pmr::vector<std::int32_t> refs_;
 };
 
 }  // namespace
 
 LevelFileRead readLevelFile(std::span<const std::uint8_t> bytes) {
+    // Enough for a full 7x7 board; larger files go on to the heap.
+    alignas(std::max_align_t) std::byte buffer[16 * 1024];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
     try {
-        return LevelFileRead{NrbfReader(bytes).read(), {}};
+        return LevelFileRead{NrbfReader(bytes, &arena).read(), {}};
     } catch (const Failure& f) {
         return LevelFileRead{std::nullopt, "unreadable: " + f.reason};
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace fontanal {
 
@@ -33,23 +35,39 @@ enum : std::uint8_t { kPrimInt32 = 8, kPrimSingle = 11 };
 
 constexpr std::int32_t kLibraryId = 2;
 
+// Writes into a buffer sized up front from the record, so a level file is
+// built without regrowing; `room` grows it should the guess fall short.
 class NrbfWriter {
 public:
-    void byte(std::uint8_t b) { out_.push_back(b); }
-    void i32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int k = 0; k < 4; ++k) out_.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+    explicit NrbfWriter(std::size_t expected) : out_(expected) {}
+
+    void byte(std::uint8_t b) { *room(1) = b; }
+    void i32(std::int32_t v) { put32(room(4), static_cast<std::uint32_t>(v)); }
+    void floats(const std::vector<float>& f) {
+        std::uint8_t* p = room(4 * f.size());
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!f.empty()) std::memcpy(p, f.data(), 4 * f.size());
+        } else {
+            for (float x : f) {
+                put32(p, std::bit_cast<std::uint32_t>(x));
+                p += 4;
+            }
+        }
     }
-    void f32(float f) { i32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(f))); }
+    void zeros(std::size_t n) { std::memset(room(n), 0, n); }
     // LengthPrefixedString: byte length in 7-bit groups, low group first.
     void string(std::string_view s) {
+        std::uint8_t prefix[5];
+        std::size_t k = 0;
         auto n = static_cast<std::uint32_t>(s.size());
         while (n >= 0x80) {
-            out_.push_back(static_cast<std::uint8_t>(n | 0x80));
+            prefix[k++] = static_cast<std::uint8_t>(n | 0x80);
             n >>= 7;
         }
-        out_.push_back(static_cast<std::uint8_t>(n));
-        out_.insert(out_.end(), s.begin(), s.end());
+        prefix[k++] = static_cast<std::uint8_t>(n);
+        std::uint8_t* p = room(k + s.size());
+        std::memcpy(p, prefix, k);
+        if (!s.empty()) std::memcpy(p + k, s.data(), s.size());
     }
     void reference(std::int32_t id) {
         byte(kMemberReference);
@@ -67,11 +85,66 @@ public:
             i32(static_cast<std::int32_t>(count));
         }
     }
-    std::vector<std::uint8_t> take() { return std::move(out_); }
+    std::vector<std::uint8_t> take() {
+        out_.resize(used_);
+        return std::move(out_);
+    }
 
 private:
+    static void put32(std::uint8_t* p, std::uint32_t u) {
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(u >> (8 * k));
+    }
+    std::uint8_t* room(std::size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+        std::uint8_t* p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+
     std::vector<std::uint8_t> out_;
+    std::size_t used_ = 0;
 };
+
+// Ids of the codes written so far. A board uses two or three distinct codes,
+// looked up along a short list; a record with many goes on to an ordered map.
+class CodeIds {
+public:
+    const std::int32_t* find(std::string_view code) const {
+        if (many_.empty()) {
+            for (const auto& [c, id] : few_)
+                if (c == code) return &id;
+            return nullptr;
+        }
+        auto it = many_.find(code);
+        return it == many_.end() ? nullptr : &it->second;
+    }
+    void add(std::string_view code, std::int32_t id) {
+        if (many_.empty() && few_.size() < kFew) {
+            few_.emplace_back(code, id);
+            return;
+        }
+        if (many_.empty()) many_.insert(few_.begin(), few_.end());
+        many_.emplace(code, id);
+    }
+
+private:
+    static constexpr std::size_t kFew = 8;
+    std::vector<std::pair<std::string_view, std::int32_t>> few_;
+    std::map<std::string_view, std::int32_t> many_;
+};
+
+// Bytes the file will take, near enough: the fixed records, then about six
+// bytes of record around each name or code and the float arrays at capacity.
+std::size_t expectedSize(const Save& save) {
+    std::size_t n = 1312;
+    for (const auto* list : {&save.pieza, &save.fijo})
+        for (const auto& s : *list) n += 6 + (s ? s->size() : 0);
+    for (const auto* list : {&save.positionx, &save.positiony, &save.positionz})
+        if (!list->empty()) n += 4 * std::bit_ceil(std::max<std::size_t>(list->size(), 4));
+    // A first buffer, not a promise: a record too long to write must still
+    // fail on its count, not on one huge allocation.
+    return std::min<std::size_t>(n, 1 << 20);
+}
 
 std::int32_t countOf(std::size_t n) {
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -95,7 +168,7 @@ void listValues(NrbfWriter& w, std::int32_t itemsId, std::int32_t size) {
 // Element array of a string list. Names are each their own string object;
 // codes (dedupe) share one object per distinct value.
 void stringArray(NrbfWriter& w, std::int32_t arrayId, const std::vector<std::optional<std::string>>& items,
-                 bool dedupe, std::int32_t& nextId, std::map<std::string, std::int32_t>& written) {
+                 bool dedupe, std::int32_t& nextId, CodeIds& written) {
     const std::int32_t size = countOf(items.size());
     const std::int32_t length = listCapacityFor(size);
     w.byte(kArraySingleString);
@@ -110,11 +183,11 @@ void stringArray(NrbfWriter& w, std::int32_t arrayId, const std::vector<std::opt
         w.nulls(pendingNulls);
         pendingNulls = 0;
         if (dedupe) {
-            if (auto it = written.find(*item); it != written.end()) {
-                w.reference(it->second);
+            if (const std::int32_t* id = written.find(*item)) {
+                w.reference(*id);
                 continue;
             }
-            written.emplace(*item, nextId);
+            written.add(*item, nextId);
         }
         w.byte(kBinaryObjectString);
         w.i32(nextId++);
@@ -132,8 +205,8 @@ void floatArray(NrbfWriter& w, std::int32_t arrayId, const std::vector<float>& i
     w.i32(arrayId);
     w.i32(length);
     w.byte(kPrimSingle);
-    for (float f : items) w.f32(f);
-    for (std::int32_t i = size; i < length; ++i) w.f32(0.0f);
+    w.floats(items);
+    w.zeros(4 * static_cast<std::size_t>(length - size));
 }
 
 }  // namespace
@@ -154,7 +227,7 @@ std::vector<std::uint8_t> writeLevelFile(const Save& save) {
     const std::int32_t firstArray = firstList + lists;
     std::int32_t nextStringId = firstArray + lists;
 
-    NrbfWriter w;
+    NrbfWriter w(expectedSize(save));
     w.byte(kHeader);
     w.i32(1);   // RootId
     w.i32(-1);  // HeaderId
@@ -223,7 +296,7 @@ std::vector<std::uint8_t> writeLevelFile(const Save& save) {
         listValues(w, firstArray + 4, countOf(save.fijo.size()));
     }
 
-    std::map<std::string, std::int32_t> codeIds;
+    CodeIds codeIds;
     stringArray(w, firstArray, save.pieza, false, nextStringId, codeIds);
     floatArray(w, firstArray + 1, save.positionx);
     floatArray(w, firstArray + 2, save.positiony);

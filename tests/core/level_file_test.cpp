@@ -257,6 +257,47 @@ TEST(LevelFileWriter, EveryRecordShapeReadsBackAsWritten) {
     }
 }
 
+// Past eight distinct codes the writer looks them up another way; every code
+// must still be written once and referred to after.
+TEST(LevelFileWriter, ManyDistinctCodesAreEachWrittenOnce) {
+    Save s = board(24);
+    for (int i = 0; i < 24; ++i) s.fijo[static_cast<std::size_t>(i)] = "c" + std::to_string(i % 12);
+    const Bytes bytes = writeLevelFile(s);
+
+    B tail;
+    tail.stringArray(12, 32);
+    for (int i = 0; i < 12; ++i) tail.bos(37 + i, "c" + std::to_string(i));  // names took ids 13..36
+    for (int i = 0; i < 12; ++i) tail.ref(37 + i);
+    tail.nulls256(8).end();
+    EXPECT_TRUE(endsWith(bytes, tail.b));
+    EXPECT_EQ(readOk(bytes), s);
+}
+
+// Records larger than the writer's first guess at the size: long names whose
+// length prefixes take two and three bytes, and one past a megabyte.
+TEST(LevelFileWriter, RecordsLargerThanTheFirstBufferAreWrittenWhole) {
+    struct Case { const char* what; int pieces; std::size_t nameLength; };
+    const Case cases[] = {
+        {"300 names of 300 bytes", 300, 300},
+        {"60 names of 20,000 bytes", 60, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Save s = board(c.pieces);
+        for (int i = 0; i < c.pieces; ++i)
+            s.pieza[static_cast<std::size_t>(i)] = std::string(c.nameLength, static_cast<char>('a' + i % 26));
+        const Bytes bytes = writeLevelFile(s);
+
+        B names;
+        names.stringArray(8, listCapacityFor(c.pieces));
+        for (int i = 0; i < c.pieces; ++i) names.bos(13 + i, *s.pieza[static_cast<std::size_t>(i)]);
+        names.nulls256(static_cast<std::uint8_t>(listCapacityFor(c.pieces) - c.pieces));
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), names.b.begin(), names.b.end()), bytes.end());
+        EXPECT_EQ(readOk(bytes), s);
+        EXPECT_EQ(writeLevelFile(readOk(bytes)), bytes);
+    }
+}
+
 // --- Reader: streams other writers may produce ----------------------------
 
 TEST(LevelFileReader, AcceptsGeneralStreamsOfTheListedRecords) {
@@ -493,6 +534,88 @@ TEST(LevelFileReader, RandomByteFlipsNeverBreakTheRoundTrip) {
     // Flips in float bytes keep the file readable; most others do not.
     EXPECT_GT(readable, 100);
     EXPECT_GT(refused, 100);
+}
+
+// Ids are any int32: small ones, ones past the file's size, negative ones and
+// the extremes all name their objects, and each may be defined only once.
+TEST(LevelFileReader, IdsAnywhereInTheInt32RangeNameTheirObjects) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    auto file = [](std::int32_t root, std::int32_t lib, std::int32_t list, std::int32_t array, std::int32_t str,
+                   std::int32_t codeList, std::int32_t codeArray, std::int32_t code) {
+        B s;
+        s.header(root).library(lib);
+        s.u8(5).i32(root).str("Save").i32(3).str("level").str("pieza").str("fijo");
+        s.u8(0).u8(3).u8(3).u8(8).str(kStringListClassName).str(kStringListClassName).i32(lib);
+        s.i32(7).ref(list).ref(codeList);
+        s.stringList(list, array, 2).listWithId(codeList, list, codeArray, 2);
+        s.stringArray(array, 4).bos(str, "Canal").ref(str).nulls256(2);
+        s.stringArray(codeArray, 2).bos(code, "Y").ref(code).end();
+        return s.b;
+    };
+    // Root, library, pieza list and array, name, fijo list and array, code;
+    // then an id nothing defines.
+    struct Case { const char* what; std::int32_t ids[8]; std::int32_t missing; };
+    const Case cases[] = {
+        {"small", {1, 2, 3, 4, 5, 6, 7, 8}, 9},
+        {"past the file size", {100000, 70000, 65536, 65535, 1 << 20, 5000, 400, 1 << 30}, 65534},
+        {"negative and extreme", {-1, kMin, kMax, kMin + 1, -70000, kMax - 1, 0, -2}, kMin + 2},
+        {"mixed", {kMax, 2, -3, 4, 1 << 24, 0, kMin, 300}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& i = c.ids;
+        const Save save = readOk(file(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7]));
+        EXPECT_EQ(save.level, 7);
+        EXPECT_EQ(save.pieza, (std::vector<std::optional<std::string>>{"Canal", "Canal"}));
+        EXPECT_EQ(save.fijo, (std::vector<std::optional<std::string>>{"Y", "Y"}));
+
+        // The name string and the code string under one id, a library id
+        // defined twice, and a reference to an id nothing defines.
+        const LevelFileRead twice = readLevelFile(file(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[4]));
+        EXPECT_FALSE(twice);
+        EXPECT_NE(twice.error.find("object id " + std::to_string(i[4]) + " defined twice"), std::string::npos)
+            << twice.error;
+        Bytes lib = file(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7]);
+        lib.pop_back();
+        lib = B{}.raw(lib).library(i[1]).end().b;
+        const LevelFileRead libTwice = readLevelFile(lib);
+        EXPECT_FALSE(libTwice);
+        EXPECT_NE(libTwice.error.find("library id " + std::to_string(i[1]) + " defined twice"), std::string::npos)
+            << libTwice.error;
+        const std::int32_t missing = c.missing;
+        Bytes dangling = B{}.header(i[0]).library(i[1]).saveClass(i[0], {"level", "pieza"}).b;
+        // saveClass names library 2; point it at ours.
+        dangling.resize(dangling.size() - 4);
+        dangling = B{}.raw(dangling).i32(i[1]).i32(0).ref(i[2]).stringList(i[2], i[3], 1)
+                       .stringArray(i[3], 1).ref(missing).end().b;
+        const LevelFileRead gone = readLevelFile(dangling);
+        EXPECT_FALSE(gone);
+        EXPECT_NE(gone.error.find("missing object id " + std::to_string(missing)), std::string::npos) << gone.error;
+    }
+}
+
+// Strings are checked a word at a time first: a fault must be found wherever
+// it sits against those words, and valid multi-byte text must pass there too.
+TEST(LevelFileReader, Utf8IsCheckedAtEveryPositionInAString) {
+    const std::string good[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\x8A"};
+    const std::string bad[] = {"\xFF", "\x80", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    for (std::size_t length = 0; length <= 19; ++length)
+        for (std::size_t at = 0; at <= length; ++at) {
+            const std::string before(at, 'a'), after(length - at, 'b');
+            for (const std::string& g : good) {
+                const std::string name = before + g + after;
+                SCOPED_TRACE(testing::PrintToString(name));
+                EXPECT_EQ(readOk(withPieza(B{}.stringArray(8, 1).bos(13, name).b)).pieza[0], name);
+            }
+            for (const std::string& f : bad) {
+                const std::string name = before + f + after;
+                SCOPED_TRACE(testing::PrintToString(name));
+                const LevelFileRead r = readLevelFile(withPieza(B{}.stringArray(8, 1).bos(13, name).b));
+                EXPECT_FALSE(r);
+                EXPECT_NE(r.error.find("not UTF-8"), std::string::npos) << r.error;
+            }
+        }
 }
 
 }  // namespace
