@@ -20,6 +20,8 @@ std::string usage() {
   return R"(usage: fontanal [options]
        fontanal level dump FILE          print a level file as JSON
        fontanal level encode IN.json OUT write JSON back as a level file
+       fontanal levels generate [--part P] [--seed S] [--out DIR]
+                                         grow the packs: sources, packaged files, catalogue
 options:
   --headless            no window, no sound device; fixed 1/60 s frames
   --scene NAME          open this scene instead of the cover
@@ -48,7 +50,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     return &args[++i];
   };
-  if (!args.empty() && args[0] == "level") {
+  if (!args.empty() && (args[0] == "level" || args[0] == "levels")) {
     o.command = args;
     return o;
   }

@@ -22,7 +22,7 @@ struct Options {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool help = false;
-  // Makers' subcommands: "level dump FILE", "level encode IN OUT".
+  // Makers' subcommands: "level dump FILE", "level encode IN OUT", "levels generate ...".
   std::vector<std::string> command;
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_tool.h"
+#include "app/levels_tool.h"
 #include "app/session.h"
 #include "content/catalog.h"
 #include "engine/engine.h"
@@ -32,7 +33,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     out << usage();
     return 0;
   }
-  if (!o.command.empty()) return levelTool(o.command, out, err);
+  if (!o.command.empty()) return o.command[0] == "levels" ? levelsTool(o.command, out, err) : levelTool(o.command, out, err);
 
   Engine e;
   e.setScreenSize(o.width, o.height);
