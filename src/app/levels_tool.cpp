@@ -85,7 +85,7 @@ void printGates(std::ostream& out, const GateCounts& g) {
       << g.startComplete << ", a target full at start " << g.startPartlyFull << ", no solution within par "
       << g.unsolved << ", below the pack's par " << g.belowMinPar << ", ambiguous on the par path " << g.ambiguousOnPath
       << ", too many solutions " << g.tooManySolutions << ", unused piece " << g.unusedPiece << ", duplicate "
-      << g.duplicate << "; knob relaxed " << g.relaxed << "\n";
+      << g.duplicate << ", lacks the pack's idea " << g.lacksIdea << "; knob relaxed " << g.relaxed << "\n";
 }
 
 void printPack(std::ostream& out, const PackRules& r, const PackResult& res, double previousMedian, bool hasPrevious) {

@@ -45,6 +45,7 @@ GateCounts& GateCounts::operator+=(const GateCounts& o) {
     tooManySolutions += o.tooManySolutions;
     unusedPiece += o.unusedPiece;
     duplicate += o.duplicate;
+    lacksIdea += o.lacksIdea;
     accepted += o.accepted;
     relaxed += o.relaxed;
     return *this;
@@ -66,12 +67,6 @@ unsigned maskOfDigits(std::string_view d) {
     return m;
 }
 
-std::string digitsOf(unsigned mask) {
-    std::string s;
-    for (int k = 1; k <= 4; ++k)
-        if (mask & bit(k)) s += static_cast<char>('0' + k);
-    return s;
-}
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
@@ -375,7 +370,9 @@ struct Build {
             name = "CanalCentro" + std::to_string(d);
         } else {
             name = channelName(mask);
-            if (!d2 && rng.chance(r.specials.at(t))) {
+            // Taps and switch blocks tag their outlets blue whatever feeds
+            // them, so they only carry blue water.
+            if (!d2 && colour == 1 && rng.chance(r.specials.at(t))) {
                 const bool straight13 = mask == (bit(1) | bit(3));
                 if (straight13 && falls && d == 3) {
                     name = "RectaCascada13";
@@ -504,7 +501,7 @@ bool inPlace(const Board& now, const Board& solved, CellPos p) {
 // ---------------------------------------------------------------- one candidate
 
 bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, const SeenBoards& seen, GateCounts& gates,
-                   GeneratedLevel& out) {
+                   GeneratedLevel& out, bool needSignature) {
     ++gates.candidates;
     Rng rng(seed);
     Build bd(rules, knob, rng, sideLimitedTemplatesKnown());
@@ -531,6 +528,22 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
     if (!bd.contactsAsGrown()) {
         ++gates.notBuilt;
         return false;
+    }
+    if (needSignature && !rules.signature.empty()) {
+        // The cheap look first: was the idea grown at all?
+        const std::string& sg = rules.signature;
+        const Ideas& id = bd.ideas;
+        const bool grown = sg == "falls"            ? id.falls
+                           : sg == "stacks"         ? !bd.movableSupports.empty()
+                           : sg == "decoys"         ? id.decoys
+                           : sg == "through-pool"   ? id.chain
+                           : sg == "colours"        ? palette.size() > 1
+                           : sg == "taps-or-switch" ? id.taps || id.switches
+                                                    : true;
+        if (!grown) {
+            ++gates.lacksIdea;
+            return false;
+        }
     }
 
     // Which pieces the player may lift: enough for the par wanted, no more
@@ -673,7 +686,7 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
             if (factsOf(p).movable) ++out.movable;
     const Ideas& id = bd.ideas;
     if (palette.size() > 1) out.ideas.push_back("colours");
-    if (id.falls) out.ideas.push_back("falls");
+    if (wf.falls) out.ideas.push_back("falls");
     if (id.raised) out.ideas.push_back("raised");
     bool stacks = false;
     for (const auto& cell : fin.cells)
@@ -687,6 +700,14 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
     if (id.switches) out.ideas.push_back("switch");
     if (id.sideLimited) out.ideas.push_back("side-limited");
     if (unused > 0) out.ideas.push_back("decoys");
+    if (needSignature && !rules.signature.empty()) {
+        auto has = [&](const char* idea) { return std::find(out.ideas.begin(), out.ideas.end(), idea) != out.ideas.end(); };
+        const bool shows = rules.signature == "taps-or-switch" ? has("taps") || has("switch") : has(rules.signature.c_str());
+        if (!shows) {
+            ++gates.lacksIdea;
+            return false;
+        }
+    }
     out.seed = seed;
     out.knob = knob;
     ++gates.accepted;
@@ -740,7 +761,10 @@ PackResult generatePack(const PackRules& rules, std::uint64_t seed, SeenBoards& 
             const std::uint64_t s = mixSeed(mixSeed(seed, static_cast<std::uint64_t>(rules.part)),
                                             static_cast<std::uint64_t>(i) * 100003u + static_cast<std::uint64_t>(attempt));
             GeneratedLevel lv;
-            if (makeCandidate(rules, knob, s, seen, res.gates, lv)) {
+            // Spread the levels that must show the pack's idea over the pack.
+            const bool needSignature = (i * 7) % 10 < static_cast<int>(std::lround(rules.signatureShare * 10)) &&
+                                       attempt < 3 * kTriesPerKnob;
+            if (makeCandidate(rules, knob, s, seen, res.gates, lv, needSignature)) {
                 seen.add(lv.start);
                 seen.add(lv.solved);
                 seen.add(lv.grown);

@@ -46,6 +46,7 @@ struct GateCounts {
     std::uint64_t tooManySolutions = 0;
     std::uint64_t unusedPiece = 0;       // a piece no par solution needs (outside decoy packs)
     std::uint64_t duplicate = 0;         // same as an earlier level up to a turn or a mirror
+    std::uint64_t lacksIdea = 0;         // does not show the pack's own idea where the pack wants it
     std::uint64_t accepted = 0;
     std::uint64_t relaxed = 0;           // levels made with a gentler knob after many refusals
 
@@ -97,8 +98,9 @@ PackResult generatePack(const PackRules& rules, std::uint64_t seed, SeenBoards& 
 
 // One candidate: the whole road from seed to gates (exposed for tests).
 // Returns true and fills `out` when every gate passes.
+// With `needSignature`, a level without the pack's own idea is turned away.
 bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, const SeenBoards& seen, GateCounts& gates,
-                   GeneratedLevel& out);
+                   GeneratedLevel& out, bool needSignature = false);
 
 // The order of a pack's levels by score: panel p (ten levels) rises, starts
 // below the previous panel's end but above its start. Returns indices into

@@ -30,6 +30,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // two colours, and the first falls
         auto& p = add(2, "HARD", 5);
+        p.signature = "falls";
+        p.signatureShare = 0.8;
         p.parMin = {2, 3};
         p.parMax = {2, 5};
         p.parFloor = 2;
@@ -46,6 +48,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // blocks and stacks change the water's height
         auto& p = add(3, "MASTER", 5);
+        p.signature = "stacks";
+        p.signatureShare = 0.9;
         p.parMin = {2, 4};
         p.parMax = {3, 6};
         p.parFloor = 2;
@@ -63,6 +67,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // several colours, stacks, and pieces that only look useful
         auto& p = add(4, "GENIUS", 5);
+        p.signature = "decoys";
+        p.signatureShare = 0.7;
         p.parMin = {3, 4};
         p.parMax = {4, 7};
         p.parFloor = 3;
@@ -81,6 +87,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // taps, straights with a waterfall, switch blocks
         auto& p = add(5, "NUEVOS", 5);
+        p.signature = "taps-or-switch";
+        p.signatureShare = 0.8;
         p.parMin = {2, 3};
         p.parMax = {2, 6};
         p.parFloor = 2;
@@ -98,6 +106,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // the larger board: everything so far, mixed
         auto& p = add(6, "MIX", 6);
+        p.signature = "colours";
+        p.signatureShare = 0.5;
         p.parMin = {2, 4};
         p.parMax = {3, 6};
         p.parFloor = 2;
@@ -116,6 +126,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // mixed again, with water passing through pools on its way
         auto& p = add(7, "MIXnew", 6);
+        p.signature = "through-pool";
+        p.signatureShare = 0.4;
         p.parMin = {3, 4};
         p.parMax = {4, 7};
         p.parFloor = 3;
@@ -135,6 +147,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // the big board, the hardest
         auto& p = add(8, "MANIAC", 7);
+        p.signature = "colours";
+        p.signatureShare = 1.0;
         p.parMin = {4, 5};
         p.parMax = {5, 8};
         p.parFloor = 4;
@@ -166,6 +180,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // pools of every kind and colour
         auto& p = add(10, "POOLS", 5);
+        p.signature = "through-pool";
+        p.signatureShare = 0.5;
         p.parMin = {1, 3};
         p.parMax = {2, 5};
         p.colours = {1, 3.2};
@@ -182,6 +198,8 @@ std::vector<PackRules> makePacks() {
     }
     {  // pools on the larger board
         auto& p = add(11, "POOLS 6x6", 6);
+        p.signature = "through-pool";
+        p.signatureShare = 0.5;
         p.parMin = {2, 4};
         p.parMax = {3, 7};
         p.parFloor = 2;

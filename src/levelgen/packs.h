@@ -41,6 +41,8 @@ struct PackRules {
     unsigned targets = kPoolG1;
     Range poolChain;     // chance a route passes through a target on its way
     Range fixedShare;    // share of route channels fixed in place
+    std::string signature;       // the pack's own idea (a catalogue idea name)...
+    double signatureShare = 0;   // ...which this share of its levels must show
     std::uint64_t maxSolutionsAtPar = 40;
     int maxMovable = 8;  // movable pieces on the board, decoys included
 };
