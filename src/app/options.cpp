@@ -50,7 +50,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     return &args[++i];
   };
-  if (!args.empty() && (args[0] == "level" || args[0] == "levels")) {
+  if (!args.empty() && (args[0] == "level" || args[0] == "levels" || args[0] == "solve")) {
     o.command = args;
     return o;
   }

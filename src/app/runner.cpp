@@ -9,6 +9,7 @@
 #include "app/level_tool.h"
 #include "app/levels_tool.h"
 #include "app/session.h"
+#include "app/solve_tool.h"
 #include "content/catalog.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
@@ -33,7 +34,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     out << usage();
     return 0;
   }
-  if (!o.command.empty()) return o.command[0] == "levels" ? levelsTool(o.command, out, err) : levelTool(o.command, out, err);
+  if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
+  if (!o.command.empty() && o.command[0] == "levels") return levelsTool(o.command, out, err);
+  if (!o.command.empty()) return levelTool(o.command, out, err);
 
   Engine e;
   e.setScreenSize(o.width, o.height);

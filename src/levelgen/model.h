@@ -3,6 +3,8 @@
 // targets fill and whether the level completes. The generator trusts this
 // only where the game's outcome cannot depend on timing; everything else is
 // reported as ambiguous and never shipped.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,18 @@ struct PieceFacts {
     bool movable = false;      // a player may lift it (with the code applied)
     bool takesDrop = false;    // another piece may be stacked on it
     bool block = false;        // carries no water at all (blocks, stones)
+
+    // Added for the simulation; derived from the same template facts.
+    std::string templateName;  // the catalogue template the name matches ("" when none)
+    bool cascades = false;     // its open (or pouring) sides fall onto lower neighbours
+    bool sideScan = false;     // taps, straights, switch blocks: find water at their sides, never from above
+    bool older = false;        // older inlets with delayed takeovers: the model does not predict them
+    bool filters() const { return colour != 0 && !fountain; }  // takes only its own colour
 };
+
+// Every template name of the catalogue the model knows, in matching order
+// (a name contained in another comes after it).
+const std::vector<std::string>& knownTemplateNames();
 
 PieceFacts factsOf(const Piece& piece);
 
@@ -36,10 +49,27 @@ struct WaterResult {
     int filled = 0;               // targets that end full
     std::vector<CellPos> filledTargets;  // with their stack level in `filledLevels`
     std::vector<int> filledLevels;
+    std::vector<CellPos> fedCells;  // every piece that ends with water, with its level in `fedLevels`
+    std::vector<int> fedLevels;
+    bool falls = false;             // some water reached a piece by falling into its centre
     bool complete() const { return !ambiguous && requiredFuentes > 0 && filled >= requiredFuentes; }
 };
 
 WaterResult simulate(const Board& board);
+
+// The same on a board already turned into facts, for callers that simulate
+// many boards of the same pieces: piece(cell, level) for level < height[cell],
+// cells numbered as Board::cells. With `detail` false only ambiguous,
+// requiredFuentes and filled are filled in (no lists, no reasons).
+struct FlatBoard {
+    static constexpr int kCells = 49;
+    int size = 5;
+    std::array<std::uint8_t, kCells> height{};
+    std::array<const PieceFacts*, kCells * Board::kMaxStack> pieces{};
+    const PieceFacts*& piece(int cell, int level) { return pieces[static_cast<std::size_t>(cell * Board::kMaxStack + level)]; }
+    const PieceFacts* piece(int cell, int level) const { return pieces[static_cast<std::size_t>(cell * Board::kMaxStack + level)]; }
+};
+WaterResult simulate(const FlatBoard& board, bool detail = true);
 
 // Every move a player can make on `board`: lift the top piece of a stack when
 // it is movable, drop it on another cell (empty, or on a top that takes drops),

@@ -11,6 +11,7 @@ namespace fontanal::levelgen {
 struct SolveLimits {
     int maxDepth = 12;                 // give up beyond this many moves
     std::uint64_t maxNodes = 5'000'000;  // or after this many boards visited
+    bool countSolutions = true;        // false: stop at the first shortest solution (hints)
 };
 
 struct Solution {
@@ -21,12 +22,19 @@ struct Solution {
     std::uint64_t solutionsAtPar = 0;       // distinct move lists of length par
     std::uint64_t solutionsAtParPlus1 = 0;  // distinct move lists of length par + 1
     std::uint64_t nodes = 0;     // boards visited
+    bool countsComplete = false;  // the two counts are exact (limits not hit while counting)
+    std::uint64_t ambiguousBoards = 0;  // boards met within par + 1 moves that the model calls ambiguous
 };
+
+
 
 Solution solve(const Board& start, const SolveLimits& limits = {});
 
 // Only the first move of a shortest solution (the hint); nullopt when none
 // is found within the limits or the board is already complete.
 std::optional<Move> nextMove(const Board& start, const SolveLimits& limits = {});
+
+// Counts saturate here rather than wrap.
+inline constexpr std::uint64_t kCountCap = ~std::uint64_t{0};
 
 }  // namespace fontanal::levelgen
