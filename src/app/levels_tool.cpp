@@ -68,6 +68,7 @@ ojson entryOf(const GeneratedLevel& l) {
   e["ideas"] = l.ideas;
   e["seed"] = l.seed;
   e["solverNodes"] = l.solution.nodes;
+  e["countsExact"] = l.solution.countsComplete;
   e["decoys"] = l.decoys;
   return e;
 }
@@ -80,10 +81,10 @@ double median(std::vector<double> v) {
 }
 
 void printGates(std::ostream& out, const GateCounts& g) {
-  out << "  candidates " << g.candidates << ", accepted " << g.accepted << "; refused: no room " << g.notBuilt
+  out << "  candidates " << g.candidates << ", accepted " << g.accepted << "; refused: no room " << g.notBuilt << ", stray contact " << g.strayContact
       << ", solved board incomplete " << g.solvedNotComplete << ", ambiguous " << g.ambiguous << ", complete at start "
       << g.startComplete << ", a target full at start " << g.startPartlyFull << ", no solution within par "
-      << g.unsolved << ", below the pack's par " << g.belowMinPar << ", ambiguous on the par path " << g.ambiguousOnPath
+      << g.unsolved << ", par not provable in budget " << g.unproven << ", below the pack's par " << g.belowMinPar << ", ambiguous on the par path " << g.ambiguousOnPath
       << ", too many solutions " << g.tooManySolutions << ", unused piece " << g.unusedPiece << ", duplicate "
       << g.duplicate << ", lacks the pack's idea " << g.lacksIdea << "; knob relaxed " << g.relaxed << "\n";
 }
@@ -117,6 +118,7 @@ void printPack(std::ostream& out, const PackRules& r, const PackResult& res, dou
     out << "  first three levels below the previous pack's median (" << previousMedian << "): " << 3 - above << " of 3\n";
   }
   printGates(out, res.gates);
+  out.flush();
 }
 
 }  // namespace

@@ -35,12 +35,14 @@ std::uint64_t mixSeed(std::uint64_t a, std::uint64_t b) {
 GateCounts& GateCounts::operator+=(const GateCounts& o) {
     candidates += o.candidates;
     notBuilt += o.notBuilt;
+    strayContact += o.strayContact;
     solvedNotComplete += o.solvedNotComplete;
     ambiguous += o.ambiguous;
     startComplete += o.startComplete;
     startPartlyFull += o.startPartlyFull;
     unsolved += o.unsolved;
     belowMinPar += o.belowMinPar;
+    unproven += o.unproven;
     ambiguousOnPath += o.ambiguousOnPath;
     tooManySolutions += o.tooManySolutions;
     unusedPiece += o.unusedPiece;
@@ -247,6 +249,10 @@ Save saveOfBoard(const Board& b, int level) {
 namespace {
 
 constexpr int kFree = -1;
+// Search budgets, in boards: the exact count first, then the proof that the
+// undone scramble is shortest.
+constexpr std::uint64_t kFullSearchNodes = 150'000;
+constexpr std::uint64_t kProofNodes = 1'200'000;
 constexpr int kDecoy = 99;
 
 CellPos step(CellPos p, int side) {
@@ -303,6 +309,16 @@ struct Build {
 
     void link(CellPos a, CellPos c) { links.insert(std::minmax(idx(a), idx(c))); }
 
+    // Neighbours of `p` holding pieces of anything but `colour`.
+    int crowd(CellPos p, int colour) const {
+        int n = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const CellPos q = step(p, k);
+            if (b.inside(q) && !b.at(q).empty() && owner[static_cast<std::size_t>(idx(q))] != colour) ++n;
+        }
+        return n;
+    }
+
     // Blocks under a piece raised `level` levels.
     void supports(CellPos p, int level, bool movableOk) {
         for (int k = 0; k < level; ++k) {
@@ -344,12 +360,13 @@ struct Build {
         for (int k = 1; k <= 4; ++k)
             if (k != entry && free(step(cur, k))) exits.push_back(k);
         for (std::size_t i = exits.size(); i > 1; --i) std::swap(exits[i - 1], exits[static_cast<std::size_t>(rng.below(static_cast<int>(i)))]);
+        // Away from other colours' pieces first: stray joins spoil boards.
+        std::stable_sort(exits.begin(), exits.end(), [&](int a, int c) {
+            return crowd(step(cur, a), colour) < crowd(step(cur, c), colour);
+        });
         if (remaining <= 0 || exits.empty()) {
-            if (entry == 5 || rng.chance(0.5) || remaining <= 0) {
-                placeTarget(cur, colour, entry, level);
-                return true;
-            }
-            return false;
+            placeTarget(cur, colour, entry, level);
+            return true;
         }
         const int d = exits[0];
         const bool falls = level > 0 && rng.chance(r.fall.at(t));
@@ -401,9 +418,12 @@ struct Build {
         } else {
             link(cur, nxt);
         }
+        // The fork's cell is kept for it while the main route grows.
+        const CellPos n2 = d2 ? step(cur, d2) : CellPos{};
+        if (d2) owner[static_cast<std::size_t>(idx(n2))] = colour;
         if (!grow(nxt, falls ? 5 : opposite(d), nextLevel, remaining - 1, colour)) return false;
         if (d2) {
-            const CellPos n2 = step(cur, d2);
+            owner[static_cast<std::size_t>(idx(n2))] = kFree;
             link(cur, n2);
             if (!grow(n2, opposite(d2), level, std::max(0, remaining / 2 - 1) + rng.below(2), colour)) return false;
         }
@@ -414,7 +434,7 @@ struct Build {
         const int n = b.size;
         for (int tries = 0; tries < 30; ++tries) {
             const CellPos f{rng.below(n), rng.below(n)};
-            if (!free(f)) continue;
+            if (!free(f) || (tries < 20 && crowd(f, colour) > 0)) continue;
             std::vector<int> sides;
             for (int k = 1; k <= 4; ++k)
                 if (free(step(f, k))) sides.push_back(k);
@@ -446,7 +466,7 @@ struct Build {
                                               "CanalGiro34", "CanalGiro41", "CanalT123", "CanalT341", "CanalCentro2"};
         for (int i = 0, tries = 0; i < count && tries < 40; ++tries) {
             const CellPos p{rng.below(b.size), rng.below(b.size)};
-            if (!free(p)) continue;
+            if (!free(p) || crowd(p, kDecoy) > 0) continue;
             const bool block = r.movableSupports && rng.chance(0.3);
             b.at(p).push_back({block ? "BloqueFijo" : kDecoys[rng.below(9)], "N"});
             movableCandidates.emplace_back(idx(p), 0);
@@ -456,8 +476,10 @@ struct Build {
         }
     }
 
-    // Every open side that meets an open side or a centre inlet must be one of
-    // the joins the network was grown with: stray water is where levels go wrong.
+    // An open side that meets an open side or a centre inlet it was not grown
+    // to feed must not carry another colour into a colourless piece: that is
+    // where water mixes. Strays into coloured pieces are refused or harmless,
+    // and the model judges the rest.
     bool contactsAsGrown() const {
         const int n = b.size;
         for (int r0 = 0; r0 < n; ++r0)
@@ -474,6 +496,8 @@ struct Build {
                     const auto& sq = b.at(q);
                     const int lq = static_cast<int>(sq.size()) - 1;
                     const Shape t2 = shapeOf(sq.back().name);
+                    const bool mixes = t2.colour == 0 && owner[static_cast<std::size_t>(idx(p))] != owner[static_cast<std::size_t>(idx(q))];
+                    if (!mixes) continue;
                     if (lq == lv && (t2.open & bit(opposite(k))) && !links.count(std::minmax(idx(p), idx(q)))) return false;
                     if (lq < lv && t2.centre && !fallLinks.count({idx(p), idx(q)})) return false;
                 }
@@ -526,7 +550,7 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
     if (rng.chance(dx - decoys)) ++decoys;
     bd.decoys(decoys);
     if (!bd.contactsAsGrown()) {
-        ++gates.notBuilt;
+        ++gates.strayContact;
         return false;
     }
     if (needSignature && !rules.signature.empty()) {
@@ -551,22 +575,50 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
     const int parLo = std::max(rules.parFloor, static_cast<int>(std::lround(rules.parMin.at(knob))));
     const int parHi = std::max(parLo, static_cast<int>(std::lround(rules.parMax.at(knob))));
     const int wanted = rng.between(parLo, parHi);
-    std::vector<std::pair<int, int>> movable;
+    // Decoys always move; of the rest, as many as the par wanted and a
+    // couple more that may stay put, the others fixed in place.
+    auto pieceAt = [&](const std::pair<int, int>& at) -> Piece& {
+        return bd.b.cells[static_cast<std::size_t>(at.first)][static_cast<std::size_t>(at.second)];
+    };
+    std::vector<std::pair<int, int>> choice;
+    int movableCount = 0;
     for (const auto& mc : bd.movableCandidates) {
-        const bool isDecoy = bd.owner[static_cast<std::size_t>(mc.first)] == kDecoy;
-        if (isDecoy || !rng.chance(rules.fixedShare.at(knob))) movable.push_back(mc);
-        else bd.b.cells[static_cast<std::size_t>(mc.first)][static_cast<std::size_t>(mc.second)].code = "Y";
+        if (bd.owner[static_cast<std::size_t>(mc.first)] == kDecoy) ++movableCount;
+        else choice.push_back(mc);
     }
-    for (const auto& mc : bd.movableCandidates) {
-        auto& pc = bd.b.cells[static_cast<std::size_t>(mc.first)][static_cast<std::size_t>(mc.second)];
-        if (static_cast<int>(movable.size() + bd.movableSupports.size()) >= wanted) break;
-        if (pc.code == "Y") {
-            pc.code = "N";
-            movable.push_back(mc);
+    for (const auto& ms : bd.movableSupports) choice.push_back(ms);
+    for (std::size_t i = choice.size(); i > 1; --i) std::swap(choice[i - 1], choice[static_cast<std::size_t>(rng.below(static_cast<int>(i)))]);
+    // One movable piece of every colour first, so every network can be broken.
+    {
+        std::vector<int> first;
+        std::stable_partition(choice.begin(), choice.end(), [&](const std::pair<int, int>& at) {
+            const int own = bd.owner[static_cast<std::size_t>(at.first)];
+            if (std::find(first.begin(), first.end(), own) != first.end()) return false;
+            first.push_back(own);
+            return true;
+        });
+    }
+    const int limit = std::min(rules.maxMovable, wanted + rng.between(0, 1));
+    for (const auto& at : choice) {
+        if (movableCount < limit) {
+            pieceAt(at).code = "N";
+            ++movableCount;
+        } else {
+            pieceAt(at).code = "Y";
         }
     }
-    if (static_cast<int>(movable.size() + bd.movableSupports.size()) > rules.maxMovable ||
-        static_cast<int>(movable.size() + bd.movableSupports.size()) < parLo) {
+    // A movable block under a fixed piece could never be lifted: fix it too.
+    for (const auto& ms : bd.movableSupports) {
+        const auto& stack = bd.b.cells[static_cast<std::size_t>(ms.first)];
+        bool fixedAbove = false;
+        for (std::size_t k = static_cast<std::size_t>(ms.second) + 1; k < stack.size(); ++k)
+            fixedAbove = fixedAbove || stack[k].code == "Y";
+        if (fixedAbove && pieceAt(ms).code == "N") {
+            pieceAt(ms).code = "Y";
+            --movableCount;
+        }
+    }
+    if (movableCount < parLo) {
         ++gates.notBuilt;
         return false;
     }
@@ -585,17 +637,29 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
     // Scramble by legal moves, each lifting a piece still in its solved place
     // when there is one, mostly onto cells the network does not use.
     Board start = solved;
+    std::vector<Move> scramble;
+    std::vector<int> broken;  // owners whose network has lost a piece
     for (int moved = 0, guard = 0; moved < wanted && guard < 4 * wanted + 8; ++guard) {
         const auto moves = legalMoves(start);
-        std::vector<Move> fresh, offRoute;
+        // Break every colour's network first, so no target starts full.
+        std::vector<Move> fresh, offRoute, breaking;
         for (const Move& m : moves) {
             if (!inPlace(start, solved, m.from)) continue;
             fresh.push_back(m);
-            if (bd.owner[static_cast<std::size_t>(bd.idx(m.to))] == kFree) offRoute.push_back(m);
+            const bool off = bd.owner[static_cast<std::size_t>(bd.idx(m.to))] == kFree;
+            if (off) offRoute.push_back(m);
+            const int own = bd.owner[static_cast<std::size_t>(bd.idx(m.from))];
+            if (off && own >= 1 && own <= 4 && std::find(broken.begin(), broken.end(), own) == broken.end()) breaking.push_back(m);
         }
-        const auto& pool = !offRoute.empty() && rng.chance(0.8) ? offRoute : fresh.empty() ? moves : fresh;
+        const auto& pool = !breaking.empty()                         ? breaking
+                           : !offRoute.empty() && rng.chance(0.8) ? offRoute
+                           : fresh.empty()                         ? moves
+                                                                   : fresh;
         if (pool.empty()) break;
-        start = apply(start, pool[static_cast<std::size_t>(rng.below(static_cast<int>(pool.size())))]);
+        const Move m = pool[static_cast<std::size_t>(rng.below(static_cast<int>(pool.size())))];
+        broken.push_back(bd.owner[static_cast<std::size_t>(bd.idx(m.from))]);
+        start = apply(start, m);
+        scramble.push_back(m);
         ++moved;
     }
     const WaterResult w0 = simulate(start);
@@ -618,10 +682,39 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
         return false;
     }
 
+    // The exact search within a budget: par, one par list and the counts.
     SolveLimits limits;
     limits.maxDepth = parHi;
-    const Solution sol = solve(start, limits);
-    if (!sol.solved) {
+    limits.maxNodes = kFullSearchNodes;
+    Solution sol = solve(start, limits);
+    if (!sol.solved || !sol.countsComplete) {
+        // Too big to count: the scramble undone is a solution of its length k;
+        // a search that stops at the first solution proves none is shorter
+        // (or finds the shorter one, which is then the par).
+        SolveLimits proof;
+        proof.maxDepth = static_cast<int>(scramble.size()) - 1;
+        proof.maxNodes = kProofNodes;
+        proof.countSolutions = false;
+        const Solution shorter = solve(start, proof);
+        if (shorter.solved) {
+            sol = shorter;
+        } else if (shorter.nodes >= kProofNodes) {
+            ++gates.unproven;
+            return false;
+        } else {
+            sol = Solution{};
+            sol.solved = true;
+            for (auto it = scramble.rbegin(); it != scramble.rend(); ++it) sol.moves.push_back({it->to, it->from});
+            sol.par = static_cast<int>(sol.moves.size());
+            sol.nodes = shorter.nodes;
+            Board b = start;
+            for (const Move& m : sol.moves) {
+                b = apply(b, m);
+                if (simulate(b).ambiguous) sol.ambiguousOnPath = true;
+            }
+        }
+    }
+    if (!sol.solved || sol.par > parHi) {
         ++gates.unsolved;
         return false;
     }
@@ -633,7 +726,10 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
         ++gates.ambiguousOnPath;
         return false;
     }
-    if (sol.solutionsAtPar > rules.maxSolutionsAtPar) {
+    // Counts are of move lists, so k independent moves alone make k! of them.
+    std::uint64_t orders = 1;
+    for (int k = 2; k <= sol.par; ++k) orders *= static_cast<std::uint64_t>(k);
+    if (sol.countsComplete && sol.solutionsAtPar > rules.maxSolutionsAtPar * orders) {
         ++gates.tooManySolutions;
         return false;
     }

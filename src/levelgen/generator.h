@@ -36,11 +36,13 @@ std::uint64_t mixSeed(std::uint64_t a, std::uint64_t b);
 struct GateCounts {
     std::uint64_t candidates = 0;
     std::uint64_t notBuilt = 0;          // the pack's rules found no room for the network
+    std::uint64_t strayContact = 0;      // an open side meets a piece it was not grown to feed
     std::uint64_t solvedNotComplete = 0; // the grown board does not complete in the model
     std::uint64_t ambiguous = 0;         // the model calls the solved or the start board ambiguous
     std::uint64_t startComplete = 0;     // complete before any move
     std::uint64_t startPartlyFull = 0;   // a target full before any move (outside pass-through levels)
     std::uint64_t unsolved = 0;          // no solution within the pack's largest par
+    std::uint64_t unproven = 0;          // too big to prove the par within the search budget
     std::uint64_t belowMinPar = 0;
     std::uint64_t ambiguousOnPath = 0;
     std::uint64_t tooManySolutions = 0;

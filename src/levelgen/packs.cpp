@@ -24,7 +24,6 @@ std::vector<PackRules> makePacks() {
         p.routeLength = {1, 4};
         p.branch = {0, 0.35};
         p.targets = kPoolG1 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.6, 0.2};
         p.maxSolutionsAtPar = 12;
         p.maxMovable = 4;
     }
@@ -32,17 +31,16 @@ std::vector<PackRules> makePacks() {
         auto& p = add(2, "HARD", 5);
         p.signature = "falls";
         p.signatureShare = 0.8;
-        p.parMin = {2, 3};
+        p.parMin = {1, 3};
         p.parMax = {2, 5};
-        p.parFloor = 2;
-        p.colours = {1, 2.4};
+        p.parFloor = 1;
+        p.colours = {1, 2.1};
         p.routeLength = {2, 4};
         p.branch = {0, 0.25};
         p.fall = {0.5, 0.6};
         p.raise = {0.6, 0.7};
         p.maxRaise = 1;
         p.targets = kPoolG1 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.5, 0.2};
         p.maxSolutionsAtPar = 20;
         p.maxMovable = 6;
     }
@@ -61,7 +59,6 @@ std::vector<PackRules> makePacks() {
         p.maxRaise = 2;
         p.movableSupports = true;
         p.targets = kPoolG1 | kPoolG2 | kTargetT;
-        p.fixedShare = {0.4, 0.2};
         p.maxSolutionsAtPar = 30;
         p.maxMovable = 7;
     }
@@ -70,7 +67,7 @@ std::vector<PackRules> makePacks() {
         p.signature = "decoys";
         p.signatureShare = 0.7;
         p.parMin = {3, 4};
-        p.parMax = {4, 7};
+        p.parMax = {4, 6};
         p.parFloor = 3;
         p.colours = {2, 3.3};
         p.routeLength = {2, 3};
@@ -81,9 +78,8 @@ std::vector<PackRules> makePacks() {
         p.movableSupports = true;
         p.decoys = {1, 2.4};
         p.targets = kPoolG1 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.3, 0.2};
         p.maxSolutionsAtPar = 60;
-        p.maxMovable = 8;
+        p.maxMovable = 7;
     }
     {  // taps, straights with a waterfall, switch blocks
         auto& p = add(5, "NUEVOS", 5);
@@ -100,7 +96,6 @@ std::vector<PackRules> makePacks() {
         p.maxRaise = 1;
         p.specials = {0.7, 0.8};
         p.targets = kPoolG1 | kTargetT;
-        p.fixedShare = {0.4, 0.2};
         p.maxSolutionsAtPar = 30;
         p.maxMovable = 7;
     }
@@ -108,8 +103,8 @@ std::vector<PackRules> makePacks() {
         auto& p = add(6, "MIX", 6);
         p.signature = "colours";
         p.signatureShare = 0.5;
-        p.parMin = {2, 4};
-        p.parMax = {3, 6};
+        p.parMin = {2, 3};
+        p.parMax = {3, 5};
         p.parFloor = 2;
         p.colours = {1, 3.3};
         p.routeLength = {2, 5};
@@ -120,16 +115,15 @@ std::vector<PackRules> makePacks() {
         p.movableSupports = true;
         p.decoys = {0, 1.4};
         p.targets = kPoolG1 | kPoolG2 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.4, 0.2};
         p.maxSolutionsAtPar = 40;
-        p.maxMovable = 8;
+        p.maxMovable = 6;
     }
     {  // mixed again, with water passing through pools on its way
         auto& p = add(7, "MIXnew", 6);
         p.signature = "through-pool";
         p.signatureShare = 0.4;
-        p.parMin = {3, 4};
-        p.parMax = {4, 7};
+        p.parMin = {3, 3};
+        p.parMax = {4, 5};
         p.parFloor = 3;
         p.colours = {2, 3.3};
         p.routeLength = {2, 5};
@@ -141,17 +135,16 @@ std::vector<PackRules> makePacks() {
         p.decoys = {0, 1.4};
         p.poolChain = {0.2, 0.4};
         p.targets = kPoolG1 | kPoolG2 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.3, 0.15};
         p.maxSolutionsAtPar = 60;
-        p.maxMovable = 8;
+        p.maxMovable = 6;
     }
     {  // the big board, the hardest
         auto& p = add(8, "MANIAC", 7);
         p.signature = "colours";
         p.signatureShare = 1.0;
-        p.parMin = {4, 5};
-        p.parMax = {5, 8};
-        p.parFloor = 4;
+        p.parMin = {3, 3};
+        p.parMax = {4, 5};
+        p.parFloor = 3;
         p.colours = {2, 4.3};
         p.routeLength = {2, 5};
         p.branch = {0.2, 0.35};
@@ -162,9 +155,8 @@ std::vector<PackRules> makePacks() {
         p.decoys = {0, 2.4};
         p.poolChain = {0.1, 0.3};
         p.targets = kPoolG1 | kPoolG2 | kPoolB1 | kTargetT;
-        p.fixedShare = {0.3, 0.15};
         p.maxSolutionsAtPar = 80;
-        p.maxMovable = 9;
+        p.maxMovable = 6;
     }
     {  // a gentle start in the basic scene
         auto& p = add(9, "BASIC", 5);
@@ -174,7 +166,6 @@ std::vector<PackRules> makePacks() {
         p.routeLength = {1, 3};
         p.branch = {0, 0.3};
         p.targets = kPoolG1 | kTargetT | kTargetL;
-        p.fixedShare = {0.7, 0.3};
         p.maxSolutionsAtPar = 12;
         p.maxMovable = 4;
     }
@@ -192,7 +183,6 @@ std::vector<PackRules> makePacks() {
         p.maxRaise = 1;
         p.poolChain = {0.3, 0.6};
         p.targets = kPoolG1 | kPoolG2 | kPoolB1 | kTargetT | kPoolGL;
-        p.fixedShare = {0.5, 0.2};
         p.maxSolutionsAtPar = 30;
         p.maxMovable = 6;
     }
@@ -200,8 +190,8 @@ std::vector<PackRules> makePacks() {
         auto& p = add(11, "POOLS 6x6", 6);
         p.signature = "through-pool";
         p.signatureShare = 0.5;
-        p.parMin = {2, 4};
-        p.parMax = {3, 7};
+        p.parMin = {2, 3};
+        p.parMax = {3, 5};
         p.parFloor = 2;
         p.colours = {2, 3.3};
         p.routeLength = {2, 4};
@@ -212,9 +202,8 @@ std::vector<PackRules> makePacks() {
         p.movableSupports = true;
         p.poolChain = {0.4, 0.6};
         p.targets = kPoolG1 | kPoolG2 | kPoolB1 | kTargetT | kPoolGL;
-        p.fixedShare = {0.3, 0.15};
         p.maxSolutionsAtPar = 60;
-        p.maxMovable = 8;
+        p.maxMovable = 6;
     }
     return v;
 }

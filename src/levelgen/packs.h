@@ -40,7 +40,6 @@ struct PackRules {
     Range specials;      // chance a straight is a tap, a waterfall straight or a switch block
     unsigned targets = kPoolG1;
     Range poolChain;     // chance a route passes through a target on its way
-    Range fixedShare;    // share of route channels fixed in place
     std::string signature;       // the pack's own idea (a catalogue idea name)...
     double signatureShare = 0;   // ...which this share of its levels must show
     std::uint64_t maxSolutionsAtPar = 40;

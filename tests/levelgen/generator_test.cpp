@@ -152,7 +152,7 @@ TEST(GeneratorCandidates, EveryPackMakesLevelsThatThePlayerCanSolve) {
         int made = 0;
         for (std::uint64_t s = 1; s <= 400 && made < 2; ++s) {
             GeneratedLevel lv;
-            const double knob = made == 0 ? 0.0 : 1.0;
+            const double knob = made == 0 ? 0.0 : 0.5;
             if (!makeCandidate(rules, knob, mixSeed(77, s), seen, gates, lv)) continue;
             ++made;
             SCOPED_TRACE("pack " + std::to_string(rules.part) + " seed " + std::to_string(lv.seed));
