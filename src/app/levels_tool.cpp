@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/templates/templates.h"
 #include "core/nrbf_writer.h"
+#include "engine/engine.h"
 #include "core/save_json.h"
 #include "engine/files.h"
 #include "levelgen/generator.h"
@@ -149,6 +151,12 @@ int levelsTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   fs::create_directories(root / "assets" / "levels", ec);
 
   const auto t0 = std::chrono::steady_clock::now();
+  {
+    // Only names the game can build go into levels.
+    engine::Engine e;
+    content::registerTemplates(e);
+    allowSideLimitedTargets(e.hasTemplate("CuFuenteL1Col1") && e.hasTemplate("CubFuenteGL1Col1"));
+  }
   const auto& packs = packRules();
   // Packs on the same board are kept apart from each other, so one pack
   // alone is grown after the earlier packs of its size, exactly as in a

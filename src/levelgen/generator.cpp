@@ -506,9 +506,11 @@ struct Build {
     }
 };
 
+bool gSideLimitedInGame = false;
+
 bool sideLimitedTemplatesKnown() {
     static const bool known = factsOf(Piece{"CuFuenteL1Col1", "N"}).known && factsOf(Piece{"CubFuenteGL1Col1", "N"}).known;
-    return known;
+    return gSideLimitedInGame && known;
 }
 
 bool inPlace(const Board& now, const Board& solved, CellPos p) {
@@ -521,6 +523,8 @@ bool inPlace(const Board& now, const Board& solved, CellPos p) {
 }
 
 }  // namespace
+
+void allowSideLimitedTargets(bool inGame) { gSideLimitedInGame = inGame; }
 
 // ---------------------------------------------------------------- one candidate
 
@@ -698,6 +702,7 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
         const Solution shorter = solve(start, proof);
         if (shorter.solved) {
             sol = shorter;
+            sol.solutionsAtPar = 1;  // at least the one found; not counted
         } else if (shorter.nodes >= kProofNodes) {
             ++gates.unproven;
             return false;
@@ -706,6 +711,7 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
             sol.solved = true;
             for (auto it = scramble.rbegin(); it != scramble.rend(); ++it) sol.moves.push_back({it->to, it->from});
             sol.par = static_cast<int>(sol.moves.size());
+            sol.solutionsAtPar = 1;  // at least the undone scramble; not counted
             sol.nodes = shorter.nodes;
             Board b = start;
             for (const Move& m : sol.moves) {

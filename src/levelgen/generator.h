@@ -100,6 +100,10 @@ PackResult generatePack(const PackRules& rules, std::uint64_t seed, SeenBoards& 
 
 // One candidate: the whole road from seed to gates (exposed for tests).
 // Returns true and fills `out` when every gate passes.
+// Side-limited targets and pools go into levels only once the game's own
+// catalogue has them (the model may know names the game cannot build yet).
+void allowSideLimitedTargets(bool inGame);
+
 // With `needSignature`, a level without the pack's own idea is turned away.
 bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, const SeenBoards& seen, GateCounts& gates,
                    GeneratedLevel& out, bool needSignature = false);

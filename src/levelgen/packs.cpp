@@ -101,8 +101,6 @@ std::vector<PackRules> makePacks() {
     }
     {  // the larger board: everything so far, mixed
         auto& p = add(6, "MIX", 6);
-        p.signature = "colours";
-        p.signatureShare = 0.5;
         p.parMin = {2, 3};
         p.parMax = {3, 5};
         p.parFloor = 2;

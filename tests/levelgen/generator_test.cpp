@@ -89,7 +89,9 @@ TEST(GeneratorSymmetry, TurnedBoardsKeepEveryJoinAndShareOneKey) {
                         if (x.inside(q) && !x.at(q).empty()) ++joins;
                     }
                 }
-            EXPECT_EQ(joins, 3) << "fountain to centre channel, centre channel to curve, curve to pool; turns " << t << " mirror " << m;
+            // fountain to centre channel, centre channel to curve, curve to both
+            // its neighbours, pool back to the curve
+            EXPECT_EQ(joins, 5) << "turns " << t << " mirror " << m;
         }
     EXPECT_EQ(transformBoard(transformBoard(b, 1, false), 3, false), b);
     Board other = b;
