@@ -22,6 +22,8 @@ std::string usage() {
        fontanal level encode IN.json OUT write JSON back as a level file
        fontanal levels generate [--part P] [--seed S] [--out DIR]
                                          grow the packs: sources, packaged files, catalogue
+       fontanal solve FILE [--max-depth N] [--max-nodes N] [--json]
+                                         par and a shortest move list of a level file
 options:
   --headless            no window, no sound device; fixed 1/60 s frames
   --scene NAME          open this scene instead of the cover

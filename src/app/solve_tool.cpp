@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
 #include "levelgen/score.h"
@@ -14,7 +16,7 @@ namespace {
 
 int usageError(std::ostream& err, const std::string& why) {
   err << "fontanal: " << why << "\n"
-      << "usage: fontanal solve FILE [--max-depth N] [--max-nodes N]\n";
+      << "usage: fontanal solve FILE [--max-depth N] [--max-nodes N] [--json]\n";
   return 2;
 }
 
@@ -35,9 +37,12 @@ int solveTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // args[0] is "solve".
   std::string file;
   levelgen::SolveLimits limits;
+  bool json = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     long long v = 0;
-    if (args[i] == "--max-depth" || args[i] == "--max-nodes") {
+    if (args[i] == "--json") {
+      json = true;
+    } else if (args[i] == "--max-depth" || args[i] == "--max-nodes") {
       if (i + 1 >= args.size() || !number(args[i + 1], v)) return usageError(err, args[i] + " needs a number");
       if (args[i] == "--max-depth")
         limits.maxDepth = static_cast<int>(std::min(v, 64LL));
@@ -60,10 +65,29 @@ int solveTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const levelgen::BoardFromSave b = levelgen::boardFromSave(*save);
   for (const std::string& p : b.problems) err << "fontanal: " << file << ": " << p << " (left out)\n";
   const levelgen::WaterResult start = levelgen::simulate(b.board);
-  if (start.ambiguous) out << "warning: the start board is ambiguous: " << start.why << "\n";
   const auto t0 = std::chrono::steady_clock::now();
   const levelgen::Solution s = levelgen::solve(b.board, limits);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (json) {
+    // The fields of a catalogue entry, by the same names.
+    nlohmann::json j;
+    j["size"] = b.board.size;
+    j["targets"] = start.requiredFuentes;
+    j["par"] = s.solved ? s.par : -1;
+    j["moves"] = nlohmann::json::array();
+    for (const levelgen::Move& m : s.moves)
+      j["moves"].push_back({{"from", {static_cast<int>(b.board.cellX(m.from)), static_cast<int>(b.board.cellZ(m.from))}},
+                            {"to", {static_cast<int>(b.board.cellX(m.to)), static_cast<int>(b.board.cellZ(m.to))}}});
+    j["solutionsAtPar"] = s.solutionsAtPar;
+    j["solutionsAtParPlus1"] = s.solutionsAtParPlus1;
+    j["countsComplete"] = s.countsComplete;
+    j["score"] = levelgen::score(b.board, s);
+    j["solverNodes"] = s.nodes;
+    j["ambiguous"] = start.ambiguous || s.ambiguousOnPath;
+    out << j.dump() << "\n";
+    return s.solved ? 0 : 1;
+  }
+  if (start.ambiguous) out << "warning: the start board is ambiguous: " << start.why << "\n";
   out << "board " << b.board.size << "x" << b.board.size << ", targets " << start.requiredFuentes << "\n";
   if (!s.solved) {
     out << "no solution within limits (" << limits.maxDepth << " moves, " << s.nodes << " boards visited)\n";

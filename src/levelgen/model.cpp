@@ -123,7 +123,11 @@ std::vector<TemplateFacts> buildCatalogue() {
         add("CubFuenteG1Col" + cs, targetFacts("1234", true, c));
         add("CubFuenteG2Col" + cs, targetFacts("1234", true, c));
         add("CubFuenteB1Col" + cs, targetFacts("13", true, c));
-        if (c <= 3) add("CubaFuente3Col" + cs, targetFacts("1234", true, c));
+        if (c <= 3) {
+            PieceFacts f = targetFacts("1234", true, c);
+            f.threeColours = true;
+            add("CubaFuente3Col" + cs, f);
+        }
         // Side-limited targets (closed centre) and pools (a basin: open from above).
         for (const auto& d : sideSubsets()) {
             add("CuFuenteL" + d + "Col" + cs, targetFacts(d, false, c));
@@ -254,6 +258,20 @@ std::string where(int size, int cell, int level) {
 }  // namespace
 
 WaterResult simulate(const Board& board) {
+    if (board.size < 1 || board.size * board.size > FlatBoard::kCells ||
+        board.cells.size() != static_cast<std::size_t>(board.size * board.size)) {
+        WaterResult r;
+        r.ambiguous = true;
+        r.why = "not a board of 5x5 to 7x7 cells";
+        return r;
+    }
+    for (const auto& s : board.cells)
+        if (s.size() > static_cast<std::size_t>(Board::kMaxStack)) {
+            WaterResult r;
+            r.ambiguous = true;
+            r.why = "a stack taller than seven pieces";
+            return r;
+        }
     FlatBoard fb;
     fb.size = board.size;
     // factsOf hands out copies; keep them alive for the run.
@@ -353,6 +371,12 @@ WaterResult simulate(const FlatBoard& board, bool detail) {
             const Edge& ed = sc.edges[i][static_cast<std::size_t>(e)];
             if (!fountain && sc.entries[i] == (1u << ed.side)) continue;
             const PieceFacts& fb = *sc.facts[ed.to];
+            if (fb.threeColours && (out & bit(4)) && !r.ambiguous) {
+                // Refused on a fresh board, taken once its own colour has come
+                // by: what the player did before decides.
+                r.ambiguous = true;
+                if (detail) r.why = "red water reaches the three-colour pool at " + where(size, sc.cell[ed.to], sc.level[ed.to]);
+            }
             const Mask in = fb.filters() ? static_cast<Mask>(out & bit(fb.colour)) : out;
             if (!in) continue;
             const Mask np = static_cast<Mask>(sc.possible[ed.to] | in);

@@ -32,6 +32,8 @@ struct PieceFacts {
     bool cascades = false;     // its open (or pouring) sides fall onto lower neighbours
     bool sideScan = false;     // taps, straights, switch blocks: find water at their sides, never from above
     bool older = false;        // older inlets with delayed takeovers: the model does not predict them
+    bool threeColours = false; // the older three-colour pools: red, which they do not know, passes
+                               // for the last colour an inlet saw, so it fills them after their own
     bool filters() const { return colour != 0 && !fountain; }  // takes only its own colour
 };
 

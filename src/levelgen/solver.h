@@ -34,6 +34,15 @@ Solution solve(const Board& start, const SolveLimits& limits = {});
 // is found within the limits or the board is already complete.
 std::optional<Move> nextMove(const Board& start, const SolveLimits& limits = {});
 
+// Toward a known solved board (a level's solution, for hints): A* with the
+// pieces not yet where `goal` has them as its estimate, so it looks at few
+// boards even for long solutions. `moves` is a shortest way to `goal`, or to a
+// complete board met first (then possibly not the shortest to any complete
+// board: par here is that way's length). No counts. Unsolved when `goal` does
+// not complete, holds pieces `start` lacks, or lies beyond the limits.
+Solution solveToward(const Board& start, const Board& goal, const SolveLimits& limits = {});
+std::optional<Move> nextMoveToward(const Board& start, const Board& goal, const SolveLimits& limits = {});
+
 // Counts saturate here rather than wrap.
 inline constexpr std::uint64_t kCountCap = ~std::uint64_t{0};
 

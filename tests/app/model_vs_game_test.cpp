@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers.h"
+#include "water/agua_control_fuente.h"
+#include "water/aguas_control.h"
+#include "water/fuente_cubeta_b.h"
+#include "water/fuente_test3.h"
+#include "water/side_scan_base.h"
 #include "game_board.h"
+#include "random_boards.h"
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
 
@@ -110,6 +117,85 @@ TEST(ModelAgainstGame, HandBoards) {
   }
 }
 
+// What the model knows of each template is what the game builds: every
+// piece of the catalogue is known, and in a play scene its handle and drop
+// surface say the same as the model about lifting it and dropping on it,
+// with its template's look and once fixed by a code.
+TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
+  fontanal::testing::GamePlayer game;
+  std::vector<std::string> pieces;
+  for (const std::string& n : game.engine().templateNames())
+    if (n.rfind("fx.", 0) != 0) pieces.push_back(n);
+  ASSERT_GT(pieces.size(), 200u);
+  const auto& known = knownTemplateNames();
+  for (const std::string& n : pieces) {
+    EXPECT_NE(std::find(known.begin(), known.end(), n), known.end()) << n << " is not in the model";
+    EXPECT_EQ(factsOf({n, "N"}).templateName, n);
+  }
+  for (const char* code : {"N", "Y"}) {
+    for (std::size_t first = 0; first < pieces.size(); first += 49) {
+      Board b(7);
+      for (std::size_t i = first; i < pieces.size() && i < first + 49; ++i)
+        b.cells[i - first].push_back({pieces[i], code});
+      game.play(b, 0.1f);
+      for (std::size_t c = 0; c < b.cells.size(); ++c) {
+        if (b.cells[c].empty()) continue;
+        const Piece& p = b.cells[c].front();
+        SCOPED_TRACE(p.name + " " + p.code);
+        const CellPos at{static_cast<int>(c) % 7, static_cast<int>(c) / 7};
+        engine::GameObject* root = nullptr;
+        for (engine::GameObject* g : game.engine().findObjectsWithTag("Pieza")) {
+          const engine::Vec3 q = g->transform()->position();
+          if (std::abs(q.x - b.cellX(at)) < 0.5f && std::abs(q.z - b.cellZ(at)) < 0.5f && !g->destroyRequested()) root = g;
+        }
+        ASSERT_NE(root, nullptr);
+        engine::Transform* surface = root->transform()->find("objeto");
+        ASSERT_NE(surface, nullptr);
+        const engine::GameObject* o = surface->gameObject();
+        const PieceFacts f = factsOf(p);
+        EXPECT_EQ(o->layer() == engine::layers::kBloque, f.movable);
+        EXPECT_EQ(o->compareTag("Map") && o->layer() != engine::layers::kSuelo1, f.takesDrop);
+        // The water: which inlets the piece kept (sides and centre), which
+        // sides a fountain pours from, which a side scan watches, and the colour.
+        std::string open, pours, scans;
+        bool centre = false;
+        int colour = 0;
+        if (auto* body = root->getComponentInChildren<AguasControl>(true)) {
+          for (int k = 1; k <= 4; ++k)
+            if (body->origen[static_cast<std::size_t>(k)]) open += static_cast<char>('0' + k);
+          centre = body->origen[5];
+        }
+        if (auto* fountain = root->getComponentInChildren<AguaControlFuente>(true)) {
+          for (int k = 1; k <= 4; ++k)
+            if (fountain->cascada[static_cast<std::size_t>(k)]) pours += static_cast<char>('0' + k);
+          colour = fountain->color;
+        }
+        if (auto* scan = root->getComponentInChildren<SideScanBase>(true))
+          for (int k = 1; k <= 4; ++k)
+            if (scan->ladoK[static_cast<std::size_t>(k)]) scans += static_cast<char>('0' + k);
+        if (auto* in = root->getComponentInChildren<FuenteTest3>(true)) colour = in->colorCubeta;
+        if (auto* in = root->getComponentInChildren<FuenteCubetaB>(true)) colour = in->colorCubeta;
+        std::string modelOpen, modelPours;
+        for (int k = 1; k <= 4; ++k) {
+          if (f.open[k]) modelOpen += static_cast<char>('0' + k);
+          if (f.pours[k]) modelPours += static_cast<char>('0' + k);
+        }
+        if (f.fountain) {
+          EXPECT_EQ(pours, modelPours);
+        } else if (f.sideScan) {
+          EXPECT_EQ(scans, modelOpen);
+        } else if (!f.block && !f.older) {
+          EXPECT_EQ(open, modelOpen);
+          EXPECT_EQ(centre, f.centreInlet);
+        }
+        if (!f.block && !f.older && !f.sideScan) {
+          EXPECT_EQ(colour, f.colour);
+        }
+      }
+    }
+  }
+}
+
 // The shipped levels: the level board does not complete, its solution does,
 // and model and game agree target by target on both.
 TEST(ModelAgainstGame, ShippedLevels) {
@@ -138,138 +224,18 @@ TEST(ModelAgainstGame, ShippedLevels) {
 
 namespace {
 
-#ifdef FONTANAL_SANITIZE
+#if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
 constexpr int kRandomBoards = 40;
 #else
-constexpr int kRandomBoards = 360;
+const int kRandomBoards = std::getenv("COUNT") ? std::atoi(std::getenv("COUNT")) : 1200;
 #endif
-
-const char* const kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
-
-// Boards of every pack's kinds: fountains of several colours (some raised on
-// blocks, so they fall), channels of every shape, centre channels, coloured
-// and colourless targets, pools of every kind, blocks and stacks, taps,
-// straights and switch blocks. Dense enough that water meets most pieces.
-class RandomBoards {
- public:
-  explicit RandomBoards(std::uint32_t seed) : rng_(seed) {}
-
-  Board next() {
-    const int size = 5 + pick(3);
-    Board b(size);
-    // Taps, straights and switch blocks still pour blue whatever feeds them
-    // (a fault being mended elsewhere): boards that hold them use blue only.
-    const bool scanned = pick(5) == 0;
-    const int colours = scanned ? 1 : 1 + pick(3);
-    std::vector<int> palette;
-    for (int c = 1; c <= 4; ++c) palette.push_back(c);
-    if (!scanned) std::shuffle(palette.begin(), palette.end(), rng_);
-    palette.resize(static_cast<std::size_t>(colours));
-    auto colour = [&] { return palette[static_cast<std::size_t>(pick(colours))]; };
-
-    const int cells = size * size;
-    const int fountains = 1 + pick(3);
-    for (int i = 0; i < fountains; ++i) {
-      auto& stack = b.cells[static_cast<std::size_t>(pick(cells))];
-      if (!stack.empty()) continue;
-      for (int k = pick(4) == 0 ? 1 + pick(2) : 0; k > 0; --k) stack.push_back({"BloqueFijo", "Y"});
-      static const char* kSides[] = {"1_1", "1_2", "1_3", "1_4", "2_13", "2_24", "2_12", "2_23", "2_34", "2_41",
-                                     "3_123", "3_234", "3_341", "3_412", "4_1234"};
-      static const char* kFamilies[] = {"Hierba", "Tierra", "Bloque"};
-      std::string name = pick(6) == 0 ? "LadrilloFuente_" + std::to_string(1 + pick(4))
-                                      : std::string(kFamilies[pick(3)]) + kSides[pick(15)];
-      stack.push_back({name + kColourName[colour()], "Y"});
-    }
-    // Networks: from every fountain, pieces that water may run into, often
-    // open on the facing side, now and then at another height.
-    for (int c = 0; c < cells; ++c) {
-      const auto stack = b.cells[static_cast<std::size_t>(c)];
-      if (stack.empty() || !factsOf(stack.back()).fountain) continue;
-      grow(b, {c % size, c / size}, static_cast<int>(stack.size()) - 1, 6 + pick(6), colour, scanned);
-    }
-    const int pieces = cells * (10 + pick(25)) / 100;
-    for (int i = 0; i < pieces; ++i) {
-      auto& stack = b.cells[static_cast<std::size_t>(pick(cells))];
-      if (stack.size() >= 3) continue;
-      if (!stack.empty() && !factsOf(stack.back()).takesDrop) continue;
-      // Water pieces stand on blocks or channels now and then.
-      if (stack.empty() && pick(5) == 0) stack.push_back({pick(2) ? "BloqueFijo" : "CanalRecto13", pick(2) ? "Y" : "N"});
-      stack.push_back(randomPiece(colour(), scanned));
-    }
-    return b;
-  }
-
- private:
-  int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
-
-  static CellPos step(CellPos p, int k) {
-    return k == 1 ? CellPos{p.col - 1, p.row} : k == 2 ? CellPos{p.col, p.row + 1} : k == 3 ? CellPos{p.col + 1, p.row}
-                                                                                           : CellPos{p.col, p.row - 1};
-  }
-
-  // From the piece at (p, level), puts pieces beside its open sides and
-  // goes on from them, `budget` pieces in all.
-  template <class Colour>
-  void grow(Board& b, CellPos p, int level, int budget, Colour& colour, bool scanned) {
-    std::vector<std::pair<CellPos, int>> todo = {{p, level}};
-    while (!todo.empty() && budget > 0) {
-      const auto [at, lv] = todo.back();
-      todo.pop_back();
-      const PieceFacts f = factsOf(b.at(at)[static_cast<std::size_t>(lv)]);
-      for (int k = 1; k <= 4 && budget > 0; ++k) {
-        if (!(f.fountain ? f.pours[k] : f.open[k]) || pick(4) == 0) continue;
-        const CellPos q = step(at, k);
-        if (!b.inside(q) || !b.at(q).empty()) continue;
-        auto& stack = b.at(q);
-        // Mostly the same level; sometimes one lower (a fall) or raised.
-        const int target = std::max(0, lv + (pick(4) == 0 ? -1 : pick(6) == 0 ? 1 : 0));
-        for (int i = 0; i < target; ++i) stack.push_back({pick(3) ? "BloqueFijo" : "CanalRecto24", pick(2) ? "Y" : "N"});
-        stack.push_back(randomPiece(colour(), scanned));
-        --budget;
-        todo.push_back({q, target});
-      }
-    }
-  }
-
-  Piece randomPiece(int c, bool scanned) {
-    const std::string col = "Col" + std::to_string(c);
-    const std::string code = pick(3) == 0 ? "Y" : "N";
-    switch (pick(scanned ? 11 : 10)) {
-      case 0: return {pick(2) ? "CanalRecto13" : "CanalRecto24", code};
-      case 1: return {std::string("CanalGiro") + (const char*[]){"12", "23", "34", "41"}[pick(4)], code};
-      case 2: return {std::string("CanalT") + (const char*[]){"123", "234", "341", "412"}[pick(4)], code};
-      case 3: return {"CanalCruz", code};
-      case 4: return {"CanalCentro" + std::to_string(1 + pick(4)), code};
-      case 5: return {"CuFuenteT" + std::to_string(2 + pick(5)) + (pick(4) ? col : ""), "N"};
-      case 6: return {(const char*[]){"CubFuenteG1", "CubFuenteG2", "CubFuenteB1"}[pick(3)] + col, "N"};
-      case 7: return {c <= 3 && pick(3) == 0 ? "CubaFuente3" + col : "CubFuenteG1" + col, "N"};
-      case 8: return {(const char*[]){"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo", "PiedraFuente7",
-                                      "LadrilloLateral1", "PiedraFuente5", "BloqueCanal13"}[pick(8)],
-                      code};
-      case 9: return {pick(2) ? "CanalT123" : "CanalCruz", code};
-      default: return {(const char*[]){"Grifo", "RectaCascada13", "Interruptor13"}[pick(3)], code};
-    }
-  }
-
-  std::mt19937 rng_;
-};
-
-std::string describe(const Board& b) {
-  std::string o = std::to_string(b.size) + "x" + std::to_string(b.size) + ":";
-  for (int c = 0; c < b.size * b.size; ++c)
-    for (std::size_t k = 0; k < b.cells[static_cast<std::size_t>(c)].size(); ++k) {
-      const Piece& p = b.cells[static_cast<std::size_t>(c)][k];
-      o += " " + p.name + "/" + p.code + "@(" + std::to_string(c % b.size) + "," + std::to_string(c / b.size) + "," +
-           std::to_string(k) + ")";
-    }
-  return o;
-}
 
 }  // namespace
 
+// SEED and COUNT in the environment run other boards by hand.
 TEST(ModelAgainstGame, RandomBoards) {
   fontanal::testing::GamePlayer game;
-  RandomBoards gen(20261224);
+  fontanal::testing::RandomBoards gen(std::getenv("SEED") ? std::atoi(std::getenv("SEED")) : 20261224);
   int agree = 0, disagree = 0, ambiguous = 0, withWater = 0;
   for (int i = 0; i < kRandomBoards; ++i) {
     const Board b = gen.next();
@@ -287,7 +253,7 @@ TEST(ModelAgainstGame, RandomBoards) {
       ++disagree;
       ADD_FAILURE() << "board " << i << ": model " << show(want) << " game " << show(g.filled) << " (required "
                     << m.requiredFuentes << "/" << g.requiredFuentes << ")\n"
-                    << describe(b);
+                    << fontanal::testing::describe(b);
     }
   }
   std::printf("model against game: %d boards, %d agree, %d disagree, %d ambiguous (skipped), %d with a filled target\n",

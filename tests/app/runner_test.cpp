@@ -159,4 +159,40 @@ TEST_F(RunnerTest, DumpingAnUnreadableFileExitsWith1AndSaysWhy) {
   EXPECT_EQ(run({"level", "dump", (dir / "missing.bytes").string()}), 1);
 }
 
+TEST_F(RunnerTest, SolvePrintsParAndMovesOrSaysWhyNot) {
+  // Level 8's source: four moves, the packaged file the same board.
+  const std::string source = (fs::path(FONTANAL_SOURCE_DIR) / "levels" / "gm8.json").string();
+  const std::string packaged = (fs::path(FONTANAL_SOURCE_DIR) / "assets" / "levels" / "gm8.bytes").string();
+  for (const std::string& f : {source, packaged}) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(run({"solve", f, "--max-depth", "5"}), 0) << err.str();
+    EXPECT_NE(out.str().find("par 4\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("move 4: "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("move 5: "), std::string::npos) << out.str();
+  }
+  // The first move of level 1 carries the loose channel into the gap.
+  ASSERT_EQ(run({"solve", (fs::path(FONTANAL_SOURCE_DIR) / "levels" / "gm1.json").string()}), 0);
+  EXPECT_NE(out.str().find("move 1: (20,-20) -> (0,20)"), std::string::npos) << out.str();
+
+  // As a catalogue entry's fields.
+  ASSERT_EQ(run({"solve", source, "--json"}), 0) << err.str();
+  const auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["par"], 4);
+  ASSERT_EQ(j["moves"].size(), 4u);
+  EXPECT_EQ(j["moves"][0]["from"].size(), 2u);
+  EXPECT_EQ(j["solutionsAtPar"], 48);
+  EXPECT_EQ(j["size"], 5);
+
+  EXPECT_EQ(run({"solve", source, "--max-depth", "3"}), 1);
+  EXPECT_NE(out.str().find("no solution within limits"), std::string::npos) << out.str();
+  const fs::path bad = dir / "bad.bytes";
+  ASSERT_TRUE(files::writeAtomic(bad, std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_EQ(run({"solve", bad.string()}), 1);
+  EXPECT_NE(err.str().find("unreadable"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"solve", (dir / "missing.json").string()}), 1);
+  EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"solve"}), 2);
+  EXPECT_EQ(run({"solve", source, "--max-nodes", "lots"}), 2);
+}
+
 }  // namespace
