@@ -23,6 +23,8 @@ std::string usage() {
        fontanal level encode IN.json OUT write JSON back as a level file
        fontanal check-levels [--from A --to B] [--all] [--every K] [--jobs N] [--catalogue FILE]
                                          prove levels with the game itself (docs/levels.md)
+       fontanal levels generate [--part P] [--seed S] [--out DIR]
+                                         grow the packs: sources, packaged files, catalogue
        fontanal solve FILE [--max-depth N] [--max-nodes N] [--json]
                                          par and a shortest move list of a level file
 options:
@@ -59,7 +61,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     return &args[++i];
   };
-  if (!args.empty() && (args[0] == "level" || args[0] == "check-levels" || args[0] == "solve")) {
+  if (!args.empty() && (args[0] == "level" || args[0] == "levels" || args[0] == "check-levels" || args[0] == "solve")) {
     o.command = args;
     return o;
   }

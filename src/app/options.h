@@ -25,7 +25,7 @@ struct Options {
   float renderScale = 0;              // light path: fixed 3D scale (0: follow the frame time)
   bool help = false;
   bool developer = false;             // developer controls (the cover's reset button)
-  // Makers' subcommands: "level dump FILE", "level encode IN OUT", "check-levels ...".
+  // Makers' subcommands: "level dump FILE", "level encode IN OUT", "levels generate ...", "check-levels ...", "solve FILE".
   std::vector<std::string> command;
 };
 

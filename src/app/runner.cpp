@@ -8,6 +8,7 @@
 
 #include "app/check_levels.h"
 #include "app/level_tool.h"
+#include "app/levels_tool.h"
 #include "app/session.h"
 #include "app/solve_tool.h"
 #include "content/catalog.h"
@@ -77,6 +78,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.command.empty() && o.command[0] == "level") return levelTool(o.command, out, err);
   if (!o.command.empty() && o.command[0] == "check-levels") return checkLevels(o.command, out, err);
   if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
+  if (!o.command.empty() && o.command[0] == "levels") return levelsTool(o.command, out, err);
 
   Engine e;
   const auto lock = setUpEngine(e, o);
