@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = FONTANAL_SOURCE_DIR;
-const fs::path kStarterCatalogue = kSource / "tests" / "app" / "starter_catalogue.json";
+// The hand-made starter levels and a catalogue of their par moves, worked out
+// by hand from the boards.
+const fs::path kStarter = kSource / "tests" / "data" / "starter";
+const fs::path kStarterCatalogue = kStarter / "levels" / "catalogue.json";
 
 struct CommandRun {
   int rc = -1;
@@ -50,7 +53,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(CheckLevels, EveryStarterLevelPassesAllThreeChecksInParallelWorkers) {
-  ::setenv("FONTANAL_ASSETS", (kSource / "assets").c_str(), 1);
+  ::setenv("FONTANAL_ASSETS", kStarter.c_str(), 1);
   const CommandRun r = checkLevels({"--catalogue", kStarterCatalogue.string(), "--jobs", "2"});
   ::unsetenv("FONTANAL_ASSETS");
   EXPECT_EQ(r.rc, 0) << r.out << r.err;
@@ -74,7 +77,7 @@ class CheckLevelsFailures : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "levels");
     for (const char* f : {"gm1", "so1", "gm7", "so7"})
-      fs::copy_file(kSource / "assets" / "levels" / (std::string(f) + ".bytes"), dir_ / "levels" / (std::string(f) + ".bytes"));
+      fs::copy_file(kStarter / "levels" / (std::string(f) + ".bytes"), dir_ / "levels" / (std::string(f) + ".bytes"));
     ::setenv("FONTANAL_ASSETS", dir_.c_str(), 1);
   }
   void TearDown() override {
@@ -103,36 +106,41 @@ TEST_F(CheckLevelsFailures, EachCheckFailsOnTheFaultItGuardsAgainst) {
   struct Case {
     const char* what;
     std::string swapFrom, swapTo;  // file copied over another first
+    std::vector<std::string> garbage;  // files written as bytes no reader takes
     std::string levels;            // catalogue entries
     std::vector<std::string> args;
     int rc;
     std::string expected;  // a line of the output
   };
   const Case cases[] = {
-      {"a move to the wrong cell lands but solves nothing", "", "",
+      {"a move to the wrong cell lands but solves nothing", "", "", {},
        R"({"level":1,"par":1,"moves":[{"from":[20,-20],"to":[0,40]}]})", {}, 1,
        "level 1 FAIL \\(c\\) the level is not complete 30 s after the last move \\(0 of 1 targets\\) .*"},
-      {"a drop onto a pool is refused", "", "", R"({"level":7,"par":1,"moves":[{"from":[20,40],"to":[20,-20]}]})", {}, 1,
+      {"a drop onto a pool is refused", "", "", {}, R"({"level":7,"par":1,"moves":[{"from":[20,40],"to":[20,-20]}]})", {}, 1,
        "level 7 FAIL \\(c\\) move 1 refused: the piece from \\(20,40\\) landed at .*, not on \\(20.0,19.95,-20.0\\) .*"},
-      {"a fixed piece cannot be lifted", "", "", R"({"level":7,"par":1,"moves":[{"from":[0,-20],"to":[20,40]}]})", {}, 1,
+      {"a fixed piece cannot be lifted", "", "", {}, R"({"level":7,"par":1,"moves":[{"from":[0,-20],"to":[20,40]}]})", {}, 1,
        "level 7 FAIL \\(c\\) move 1 refused: pressing at screen .* did not pick up the piece at \\(0,-20\\) .*"},
-      {"a par that is not the move count", "", "", R"({"level":1,"par":2,"moves":[{"from":[20,-20],"to":[0,20]}]})", {},
+      {"a par that is not the move count", "", "", {}, R"({"level":1,"par":2,"moves":[{"from":[20,-20],"to":[0,20]}]})", {},
        1, "level 1 FAIL \\(c\\) the catalogue's par 2 is not its 1 moves .*"},
-      {"a solution board that does not complete", "gm1", "so1", kLevel1Right, {}, 1,
+      {"a solution board that does not complete", "gm1", "so1", {}, kLevel1Right, {}, 1,
        "level 1 FAIL \\(b\\) the solution board is not complete after 30 s \\(0 of 1 targets\\).*"},
-      {"a level board that completes by itself", "so1", "gm1", kLevel1Right, {}, 1,
+      {"a level board that completes by itself", "so1", "gm1", {}, kLevel1Right, {}, 1,
        "level 1 FAIL \\(a\\) the level board completes by itself.*"},
-      {"a level with no packaged files", "", "", kLevel1Right, {"--from", "9", "--to", "9"}, 1,
-       "level 9 FAIL no packaged files \\(gm9, so9\\) .*"},
-      {"a level without a catalogue entry", "", "", kLevel1Right, {"--from", "7", "--to", "7"}, 0,
+      // Every level of the range has packaged files now (and the lookup falls
+      // back to the shipped ones), so a damaged copy stands in for a lost one.
+      {"level files no reader takes", "", "", {"gm9", "so9"}, kLevel1Right, {"--from", "9", "--to", "9"}, 1,
+       "level 9 FAIL \\(a\\) the level board has no water targets; \\(b\\) the solution board is not complete .*"},
+      {"a level without a catalogue entry", "", "", {}, kLevel1Right, {"--from", "7", "--to", "7"}, 0,
        "level 7 ok a b [0-9.]+s \\(c\\) skipped: no catalogue entry"},
-      {"the right moves", "", "", std::string(kLevel1Right) + "," + kLevel7Right, {}, 0, "level 7 ok a b c [0-9.]+s"},
-      {"a catalogue that is not one", "", "", "{\"level\":\"one\"}", {}, 2, ""},
+      {"the right moves", "", "", {}, std::string(kLevel1Right) + "," + kLevel7Right, {}, 0, "level 7 ok a b c [0-9.]+s"},
+      {"a catalogue that is not one", "", "", {}, "{\"level\":\"one\"}", {}, 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     if (!c.swapFrom.empty()) copyOver(c.swapFrom, c.swapTo);
+    for (const std::string& g : c.garbage)
+      ASSERT_TRUE(fontanal::engine::files::writeAtomic(dir_ / "levels" / (g + ".bytes"), "not a level file"));
     std::vector<std::string> args = {"--catalogue", catalogue(c.levels), "--jobs", "1"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CommandRun r = checkLevels(args);
@@ -149,7 +157,7 @@ TEST_F(CheckLevelsFailures, EachCheckFailsOnTheFaultItGuardsAgainst) {
 }
 
 TEST(CheckLevels, SamplesEveryKthLevelAndRejectsBadOptions) {
-  ::setenv("FONTANAL_ASSETS", (kSource / "assets").c_str(), 1);
+  ::setenv("FONTANAL_ASSETS", kStarter.c_str(), 1);
   const CommandRun r = checkLevels({"--catalogue", kStarterCatalogue.string(), "--every", "5", "--jobs", "1"});
   ::unsetenv("FONTANAL_ASSETS");
   EXPECT_EQ(r.rc, 0) << r.out << r.err;

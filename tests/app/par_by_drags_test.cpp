@@ -36,13 +36,14 @@ using namespace fontanal::engine;
 namespace {
 
 const fs::path kSource = FONTANAL_SOURCE_DIR;
+const fs::path kStarter = kSource / "tests" / "data" / "starter";
 
 class ParByDrags : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSharedValues();
     e.setPreferences(std::make_unique<Preferences>());
-    e.storage().setResourceRoots({kSource / "assets"});
+    e.storage().setResourceRoots({kStarter});
     content::registerAll(e);
     ui::install(e);
   }
@@ -113,9 +114,10 @@ class ParByDrags : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ParByDrags, EveryShippedLevelsParListCompletesItInTheGame) {
+// The hand-made boards (check-levels replays the whole shipped set).
+TEST_F(ParByDrags, EveryStarterLevelsParListCompletesItInTheGame) {
   int levels = 0;
-  for (auto& ent : fs::directory_iterator(kSource / "levels")) {
+  for (auto& ent : fs::directory_iterator(kStarter / "levels")) {
     const std::string f = ent.path().filename().string();
     if (f.rfind("gm", 0) != 0 || ent.path().extension() != ".json") continue;
     const int level = std::stoi(f.substr(2));

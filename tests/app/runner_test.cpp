@@ -197,9 +197,10 @@ TEST_F(RunnerTest, DumpingAnUnreadableFileExitsWith1AndSaysWhy) {
 }
 
 TEST_F(RunnerTest, SolvePrintsParAndMovesOrSaysWhyNot) {
-  // Level 8's source: four moves, the packaged file the same board.
-  const std::string source = (fs::path(FONTANAL_SOURCE_DIR) / "levels" / "gm8.json").string();
-  const std::string packaged = (fs::path(FONTANAL_SOURCE_DIR) / "assets" / "levels" / "gm8.bytes").string();
+  // The hand-made level 8's source: four moves, the packaged file the same board.
+  const fs::path starter = fs::path(FONTANAL_SOURCE_DIR) / "tests" / "data" / "starter" / "levels";
+  const std::string source = (starter / "gm8.json").string();
+  const std::string packaged = (starter / "gm8.bytes").string();
   for (const std::string& f : {source, packaged}) {
     SCOPED_TRACE(f);
     ASSERT_EQ(run({"solve", f, "--max-depth", "5"}), 0) << err.str();
@@ -208,7 +209,7 @@ TEST_F(RunnerTest, SolvePrintsParAndMovesOrSaysWhyNot) {
     EXPECT_EQ(out.str().find("move 5: "), std::string::npos) << out.str();
   }
   // The first move of level 1 carries the loose channel into the gap.
-  ASSERT_EQ(run({"solve", (fs::path(FONTANAL_SOURCE_DIR) / "levels" / "gm1.json").string()}), 0);
+  ASSERT_EQ(run({"solve", (starter / "gm1.json").string()}), 0);
   EXPECT_NE(out.str().find("move 1: (20,-20) -> (0,20)"), std::string::npos) << out.str();
 
   // As a catalogue entry's fields.

@@ -1,5 +1,5 @@
 #pragma once
-// The shipped levels in a real play scene, with a level catalogue of our own
+// The hand-made starter levels (tests/data/starter) in a real play scene, with a level catalogue of our own
 // in a temporary resource folder searched first, and drags made as a player
 // makes them: pointer down on the piece, carried over the board, let go.
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ class ComfortScene : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
   void roots() {
-    e.storage().setResourceRoots({dir_ / "extra", std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets"});
+    e.storage().setResourceRoots({dir_ / "extra", std::filesystem::path(FONTANAL_SOURCE_DIR) / "tests" / "data" / "starter",
+                                  std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets"});
   }
   // A catalogue holding only par for the given levels.
   void writeCatalogue(const std::vector<std::pair<int, int>>& pars) {

@@ -24,7 +24,7 @@ class DragToSolve : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSharedValues();
-    e.storage().setResourceRoots({std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets"});
+    e.storage().setResourceRoots({std::filesystem::path(FONTANAL_SOURCE_DIR) / "tests" / "data" / "starter"});
     content::registerAll(e);
     ui::install(e);
   }
