@@ -1,5 +1,8 @@
 #include "app/levels_tool.h"
 
+#include <cstdlib>
+#include <numeric>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -14,7 +17,9 @@
 #include "engine/engine.h"
 #include "core/save_json.h"
 #include "engine/files.h"
+#include "app/check_levels.h"
 #include "levelgen/generator.h"
+#include "levelgen/model.h"
 #include "levelgen/packs.h"
 
 namespace fontanal::app {
@@ -73,6 +78,81 @@ ojson entryOf(const GeneratedLevel& l) {
   e["countsExact"] = l.solution.countsComplete;
   e["decoys"] = l.decoys;
   return e;
+}
+
+CatalogueEntry proofEntry(const GeneratedLevel& l) {
+  CatalogueEntry c;
+  c.level = l.level;
+  c.par = l.solution.par;
+  for (const Move& m : l.solution.moves)
+    c.moves.push_back({l.start.cellX(m.from), l.start.cellZ(m.from), l.start.cellX(m.to), l.start.cellZ(m.to)});
+  return c;
+}
+
+// The same moves in another order, when every one is legal where it comes,
+// the board stays incomplete until the last, and the last reaches the same
+// solved board.
+bool sameMovesReorder(const GeneratedLevel& l, const std::vector<Move>& order) {
+  Board b = l.start;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto legal = legalMoves(b);
+    if (std::find(legal.begin(), legal.end(), order[i]) == legal.end()) return false;
+    b = apply(b, order[i]);
+    const WaterResult w = simulate(b);
+    if (w.ambiguous || w.complete() != (i + 1 == order.size())) return false;
+  }
+  return b == l.solved;
+}
+
+// Proves every level with the game itself, as check-levels does. Where the
+// par list, dragged in its order, leaves the level incomplete in the game
+// though the model completes it (the water can depend on the order pieces
+// arrive in), the first other order of the same moves the game completes is
+// listed instead; each such level is named. Any other failure fails the run.
+bool proveInGame(const fs::path& root, std::map<int, PackResult>& results, std::ostream& out, std::ostream& err,
+                 int& reordered) {
+  const char* old = std::getenv("FONTANAL_ASSETS");
+  const std::string kept = old ? old : "";
+  ::setenv("FONTANAL_ASSETS", (root / "assets").c_str(), 1);
+  bool ok = true;
+  {
+    LevelProver prover;
+    for (auto& [part, res] : results)
+      for (GeneratedLevel& l : res.levels) {
+        CatalogueEntry entry = proofEntry(l);
+        LevelProof p = prover.prove(l.level, &entry);
+        if (p.ok) continue;
+        const std::string first = p.line();
+        bool mended = false;
+        std::vector<std::size_t> idx(l.solution.moves.size());
+        std::iota(idx.begin(), idx.end(), 0);
+        while (!mended && std::next_permutation(idx.begin(), idx.end())) {
+          std::vector<Move> order;
+          for (std::size_t i : idx) order.push_back(l.solution.moves[i]);
+          if (!sameMovesReorder(l, order)) continue;
+          GeneratedLevel tried = l;
+          tried.solution.moves = order;
+          CatalogueEntry e2 = proofEntry(tried);
+          if (prover.prove(l.level, &e2).ok) {
+            l.solution.moves = order;
+            mended = true;
+          }
+        }
+        if (mended) {
+          ++reordered;
+          out << "level " << l.level << ": the game completes its par moves only in another order; listed so ("
+              << first << ")\n";
+        } else {
+          ok = false;
+          err << "fontanal: the game does not prove " << first << "\n";
+        }
+      }
+  }
+  if (old)
+    ::setenv("FONTANAL_ASSETS", kept.c_str(), 1);
+  else
+    ::unsetenv("FONTANAL_ASSETS");
+  return ok;
 }
 
 double median(std::vector<double> v) {
@@ -198,6 +278,9 @@ int levelsTool(const std::vector<std::string>& args, std::ostream& out, std::ost
       }
     }
 
+  int reordered = 0;
+  if (!proveInGame(root, results, out, err, reordered)) return 1;
+
   // The catalogue keeps the entries of packs not made this time.
   const fs::path catPath = root / "assets" / "levels" / "catalogue.json";
   std::map<int, ojson> entries;
@@ -227,7 +310,8 @@ int levelsTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << "all packs made:\n";
   printGates(out, all);
   char line[120];
-  std::snprintf(line, sizeof line, "%zu levels in %.1f s\n", entries.size(), secs);
+  std::snprintf(line, sizeof line, "%zu levels in %.1f s, proven in the game; %d par lists reordered for it\n",
+                entries.size(), secs, reordered);
   out << line;
   return 0;
 }

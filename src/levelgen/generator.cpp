@@ -387,9 +387,9 @@ struct Build {
             name = "CanalCentro" + std::to_string(d);
         } else {
             name = channelName(mask);
-            // Taps and switch blocks tag their outlets blue whatever feeds
-            // them, so they only carry blue water.
-            if (!d2 && colour == 1 && rng.chance(r.specials.at(t))) {
+            // Taps, straights and switch blocks hand on the colour that
+            // feeds them, so they may carry any colour.
+            if (!d2 && rng.chance(r.specials.at(t))) {
                 const bool straight13 = mask == (bit(1) | bit(3));
                 if (straight13 && falls && d == 3) {
                     name = "RectaCascada13";
