@@ -69,6 +69,23 @@ TEST(CheckLevels, EveryStarterLevelPassesAllThreeChecksInParallelWorkers) {
   EXPECT_EQ(ls[13].rfind("per level ", 0), 0u) << ls[13];
 }
 
+// Two boards of an earlier generated set whose par moves once failed in the
+// game though a fresh board of the same layout completes: level 81, where a
+// channel glided in past a neighbour's body and its inlet never poured its
+// falls, and level 207, where a switch block met the water while still in
+// the air and never looked again once it stood.
+TEST(CheckLevels, PiecesGlidingInBesideWaterStillCarryIt) {
+  const fs::path glide = kSource / "tests" / "data" / "glide";
+  ::setenv("FONTANAL_ASSETS", glide.c_str(), 1);
+  const CommandRun r = checkLevels({"--catalogue", (glide / "levels" / "catalogue.json").string(), "--jobs", "1"});
+  ::unsetenv("FONTANAL_ASSETS");
+  EXPECT_EQ(r.rc, 0) << r.out << r.err;
+  const auto ls = lines(r.out);
+  ASSERT_GE(ls.size(), 2u) << r.out;
+  EXPECT_TRUE(std::regex_match(ls[0], std::regex("level 81 ok a b c [0-9.]+s"))) << ls[0];
+  EXPECT_TRUE(std::regex_match(ls[1], std::regex("level 207 ok a b c [0-9.]+s"))) << ls[1];
+}
+
 // Copies of starter files in a temporary resource folder, altered per case.
 class CheckLevelsFailures : public ::testing::Test {
  protected:
