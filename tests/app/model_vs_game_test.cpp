@@ -197,13 +197,22 @@ TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
 }
 
 // The shipped levels: the level board does not complete, its solution does,
-// and model and game agree target by target on both.
+// and model and game agree target by target on both. All 550 in a plain build;
+// the sanitizers, about ten times slower, take every 25th level.
+#if defined(FONTANAL_SANITIZE) || defined(__SANITIZE_ADDRESS__)
+constexpr int kShippedEvery = 25;
+#else
+constexpr int kShippedEvery = 1;
+#endif
 TEST(ModelAgainstGame, ShippedLevels) {
   fontanal::testing::GamePlayer game;
   int boards = 0;
   for (auto& ent : fs::directory_iterator(kSource / "levels")) {
     const std::string f = ent.path().filename().string();
     if (ent.path().extension() != ".json") continue;
+    // "gm.json" is level 0, the first level's board again.
+    const std::string digits = f.substr(2, f.size() - 7);
+    if (digits.empty() || std::stoi(digits) % kShippedEvery != 0) continue;
     SCOPED_TRACE(f);
     std::string err;
     const auto save = readLevel(ent.path().string(), &err);
