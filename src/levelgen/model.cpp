@@ -163,9 +163,11 @@ std::vector<TemplateFacts> buildCatalogue() {
     return out;
 }
 
+// Kept for the whole process, never destroyed: a hint or par search may
+// still be running on its own thread while the process exits.
 const std::vector<TemplateFacts>& catalogue() {
-    static const std::vector<TemplateFacts> c = buildCatalogue();
-    return c;
+    static const auto* c = new std::vector<TemplateFacts>(buildCatalogue());
+    return *c;
 }
 
 const TemplateFacts* templateFor(std::string_view name) {
@@ -177,12 +179,12 @@ const TemplateFacts* templateFor(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& knownTemplateNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const TemplateFacts& t : catalogue()) n.push_back(t.name);
+    static const auto* names = [] {
+        auto* n = new std::vector<std::string>;
+        for (const TemplateFacts& t : catalogue()) n->push_back(t.name);
         return n;
     }();
-    return names;
+    return *names;
 }
 
 PieceFacts factsOf(const Piece& piece) {

@@ -209,8 +209,8 @@ std::vector<PackRules> makePacks() {
 }  // namespace
 
 const std::vector<PackRules>& packRules() {
-    static const std::vector<PackRules> packs = makePacks();
-    return packs;
+    static const auto* packs = new std::vector<PackRules>(makePacks());  // never destroyed, as the model's tables
+    return *packs;
 }
 
 const PackRules& packOf(int part) {
