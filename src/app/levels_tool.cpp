@@ -19,6 +19,7 @@
 #include "engine/files.h"
 #include "app/check_levels.h"
 #include "levelgen/generator.h"
+#include "levelgen/level_io.h"
 #include "levelgen/model.h"
 #include "levelgen/packs.h"
 
@@ -46,7 +47,7 @@ bool number(const std::string& s, T& v) {
 // Writes a source and its packaged file, the latter encoded from the source's
 // own text exactly as `level encode` does.
 bool writeLevel(const fs::path& root, const std::string& stem, const Board& b, int level, std::string& why) {
-  const std::string text = saveToJson(saveOfBoard(b, level)) + "\n";
+  const std::string text = saveToJson(saveFromBoard(b, level)) + "\n";
   if (!files::writeAtomic(root / "levels" / (stem + ".json"), text, &why)) return false;
   const SaveFromJson back = saveFromJson(text);
   if (!back) {

@@ -98,6 +98,17 @@ bool isWaterTarget(std::string_view name) {
     return contains(name, "Cu") && containsAny(name, {"CubaFuente", "CuFuente", "CubFuente"});
 }
 
+std::vector<std::string> limitedSideSets() {
+  std::vector<std::string> out;
+  for (int mask = 1; mask < 15; ++mask) {
+    std::string d;
+    for (int k = 1; k <= 4; ++k)
+      if (mask & (1 << (k - 1))) d += static_cast<char>('0' + k);
+    out.push_back(d);
+  }
+  return out;
+}
+
 int colourOf(std::string_view name) {
     if (!contains(name, "Cu")) return 0;
     for (int c = 4; c >= 1; --c)

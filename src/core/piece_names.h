@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fontanal {
 
@@ -51,6 +52,11 @@ std::optional<std::pair<std::size_t, std::size_t>> templateOrderViolation(std::s
 
 // A water target counts once toward the required number of filled targets.
 bool isWaterTarget(std::string_view name);
+
+// The open sides of the side-limited targets and pools ("CuFuenteL" and
+// "CubFuenteGL" + sides + colour): every proper non-empty subset of the four
+// sides, digits ascending ("1", "2", "12", ... "234").
+std::vector<std::string> limitedSideSets();
 
 // Colour 1..4 of a coloured piece ("Cu" in the name) from its "Col1".."Col4"
 // suffix, the highest present winning; 0 for no colour.

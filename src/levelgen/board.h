@@ -27,6 +27,19 @@ struct CellPos {
     friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
+// Sides as the template names number them: 1 -x, 2 +z, 3 +x, 4 -z.
+constexpr int opposite(int side) { return side <= 2 ? side + 2 : side - 2; }
+
+// The cell beyond side `side` of `p` (possibly off the board).
+constexpr CellPos step(CellPos p, int side) {
+    switch (side) {
+        case 1: return {p.col - 1, p.row};
+        case 2: return {p.col, p.row + 1};
+        case 3: return {p.col + 1, p.row};
+        default: return {p.col, p.row - 1};
+    }
+}
+
 // A lift and a drop: the top piece of `from` goes onto the top of `to`
 // (landing one level above what stands there, or on the cell itself).
 struct Move {

@@ -60,7 +60,6 @@ namespace {
 const char* const kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
 
 unsigned bit(int side) { return 1u << side; }
-int opposite(int side) { return side <= 2 ? side + 2 : side - 2; }
 
 unsigned maskOfDigits(std::string_view d) {
     unsigned m = 0;
@@ -225,25 +224,6 @@ std::string SeenBoards::canonicalKey(const Board& b) {
     return best;
 }
 
-// ---------------------------------------------------------------- level records
-
-Save saveOfBoard(const Board& b, int level) {
-    Save s;
-    s.level = level;
-    for (int r = 0; r < b.size; ++r)
-        for (int c = 0; c < b.size; ++c) {
-            const auto& stack = b.at({c, r});
-            for (std::size_t k = 0; k < stack.size(); ++k) {
-                s.pieza.emplace_back(stack[k].name);
-                s.positionx.push_back(b.cellX({c, r}));
-                s.positiony.push_back(3.95f + 8.0f * static_cast<float>(k));
-                s.positionz.push_back(b.cellZ({c, r}));
-                s.fijo.emplace_back(stack[k].code);
-            }
-        }
-    return s;
-}
-
 // ---------------------------------------------------------------- growing a solved board
 
 namespace {
@@ -255,14 +235,6 @@ constexpr std::uint64_t kFullSearchNodes = 150'000;
 constexpr std::uint64_t kProofNodes = 1'200'000;
 constexpr int kDecoy = 99;
 
-CellPos step(CellPos p, int side) {
-    switch (side) {
-        case 1: return {p.col - 1, p.row};
-        case 2: return {p.col, p.row + 1};
-        case 3: return {p.col + 1, p.row};
-        default: return {p.col, p.row - 1};
-    }
-}
 
 std::string channelName(unsigned mask) {
     switch (mask) {

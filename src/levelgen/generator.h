@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/save.h"
 #include "levelgen/board.h"
 #include "levelgen/packs.h"
 #include "levelgen/solver.h"
@@ -112,10 +111,6 @@ bool makeCandidate(const PackRules& rules, double knob, std::uint64_t seed, cons
 // below the previous panel's end but above its start. Returns indices into
 // `scores`, play order.
 std::vector<std::size_t> sawtoothOrder(const std::vector<double>& scores);
-
-// The level record of a board: pieces cell by cell (row by row), bottom of
-// each stack first, at their world positions.
-Save saveOfBoard(const Board& b, int level);
 
 // A few plain facts of the names the generator uses, for its own checks
 // (the water model stays the judge).

@@ -94,18 +94,6 @@ PieceFacts olderFacts(std::string_view digits) {
 
 const char* const kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
 
-// The side-limited targets and pools: every proper non-empty subset of the
-// four sides, ascending.
-std::vector<std::string> sideSubsets() {
-    std::vector<std::string> out;
-    for (int m = 1; m < 15; ++m) {
-        std::string d;
-        for (int k = 1; k <= 4; ++k)
-            if (m & (1 << (k - 1))) d += static_cast<char>('0' + k);
-        out.push_back(d);
-    }
-    return out;
-}
 
 std::vector<TemplateFacts> buildCatalogue() {
     std::vector<TemplateFacts> out;
@@ -130,7 +118,7 @@ std::vector<TemplateFacts> buildCatalogue() {
         }
         // Side-limited targets and pools: both closed at the centre, so a fall
         // cannot get round the sides they are limited to.
-        for (const auto& d : sideSubsets()) {
+        for (const auto& d : limitedSideSets()) {
             add("CuFuenteL" + d + "Col" + cs, targetFacts(d, false, c));
             add("CubFuenteGL" + d + "Col" + cs, targetFacts(d, false, c));
         }
@@ -214,15 +202,6 @@ namespace {
 
 constexpr int kMaxFall = 5;  // the deepest fall a cascade measures
 
-int opposite(int k) { return k == 1 ? 3 : k == 2 ? 4 : k == 3 ? 1 : 2; }
-CellPos step(CellPos p, int k) {
-    switch (k) {
-        case 1: return {p.col - 1, p.row};
-        case 2: return {p.col, p.row + 1};
-        case 3: return {p.col + 1, p.row};
-        default: return {p.col, p.row - 1};
-    }
-}
 
 using Mask = std::uint8_t;
 Mask bit(int colour) { return static_cast<Mask>(1u << (colour - 1)); }

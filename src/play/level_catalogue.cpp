@@ -1,5 +1,7 @@
 #include "play/level_catalogue.h"
 
+#include <mutex>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/storage.h"
@@ -43,7 +45,18 @@ LevelCatalogue LevelCatalogue::parse(const std::vector<std::uint8_t>& bytes) {
 
 LevelCatalogue LevelCatalogue::load(const engine::Storage& storage) {
   auto bytes = storage.loadResource("catalogue");
-  return bytes ? parse(*bytes) : LevelCatalogue{};
+  if (!bytes) return LevelCatalogue{};
+  // Every level start asks; the file is the same one nearly always, and
+  // comparing its bytes costs far less than parsing its JSON again.
+  static std::mutex m;
+  static std::vector<std::uint8_t> lastBytes;
+  static LevelCatalogue last;
+  std::lock_guard<std::mutex> lock(m);
+  if (*bytes != lastBytes) {
+    last = parse(*bytes);
+    lastBytes = std::move(*bytes);
+  }
+  return last;
 }
 
 std::optional<LevelCatalogue::Entry> LevelCatalogue::entry(int level) const {

@@ -21,6 +21,7 @@
 #include "random_boards.h"
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
+#include "levelgen/board_of.h"
 
 namespace fs = std::filesystem;
 using namespace fontanal;
@@ -30,18 +31,8 @@ namespace {
 
 const fs::path kSource = FONTANAL_SOURCE_DIR;
 
-struct Placed {
-  int col, row;
-  std::string name;
-  std::string code = "N";
-};
-
-// Pieces of one cell stack in the order given.
-Board boardOf(int size, const std::vector<Placed>& pieces) {
-  Board b(size);
-  for (const Placed& p : pieces) b.at({p.col, p.row}).push_back({p.name, p.code});
-  return b;
-}
+using fontanal::levelgen::testing::Placed;
+using fontanal::levelgen::testing::boardOf;
 
 std::set<std::pair<int, int>> modelFills(const Board& b, const WaterResult& r) {
   std::set<std::pair<int, int>> s;

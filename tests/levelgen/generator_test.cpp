@@ -11,6 +11,7 @@
 #include "core/nrbf_writer.h"
 #include "core/save_json.h"
 #include "levelgen/generator.h"
+#include "levelgen/level_io.h"
 #include "levelgen/model.h"
 #include "levelgen/packs.h"
 
@@ -126,7 +127,7 @@ TEST(GeneratorRecords, BoardsBecomeLevelFilesAtTheirWorldPlaces) {
     b.at({0, 0}).push_back({"BloqueFijo", "N"});
     b.at({0, 0}).push_back({"CanalRecto13", "N"});
     b.at({5, 2}).push_back({"CubFuenteG1Col3", "N"});
-    const Save s = saveOfBoard(b, 260);
+    const Save s = saveFromBoard(b, 260);
     ASSERT_EQ(s.pieza.size(), 3u);
     EXPECT_EQ(s.level, 260);
     EXPECT_EQ(*s.pieza[1], "CanalRecto13");

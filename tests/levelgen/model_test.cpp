@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "levelgen/model.h"
+#include "levelgen/board_of.h"
 
 using namespace fontanal::levelgen;
 
 namespace {
 
-struct Placed {
-  int col, row;
-  std::string name;
-  std::string code = "N";
-};
-
-Board boardOf(int size, const std::vector<Placed>& pieces) {
-  Board b(size);
-  for (const Placed& p : pieces) b.at({p.col, p.row}).push_back({p.name, p.code});
-  return b;
-}
+using fontanal::levelgen::testing::Placed;
+using fontanal::levelgen::testing::boardOf;
 
 std::string sides(const PieceFacts& f) {
   std::string s;

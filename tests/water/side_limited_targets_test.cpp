@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/piece_names.h"
 #include "water/cascada_test.h"
 #include "water/water_board.h"
 
@@ -23,16 +24,6 @@ struct Feed {
 };
 const Feed kFeed[5] = {{}, {-20, 0, "3"}, {0, 20, "4"}, {20, 0, "1"}, {0, -20, "2"}};
 
-std::vector<std::string> allLimitedSides() {
-  std::vector<std::string> out;
-  for (int mask = 1; mask < 15; ++mask) {
-    std::string d;
-    for (int k = 1; k <= 4; ++k)
-      if (mask & (1 << (k - 1))) d += static_cast<char>('0' + k);
-    out.push_back(d);
-  }
-  return out;
-}
 
 // Every kind, every side set, fed from each of the four sides in turn: the
 // piece fills (and counts) exactly when fed on a side its name lists, and
@@ -40,7 +31,7 @@ std::vector<std::string> allLimitedSides() {
 TEST_F(SideLimited, FillsOnlyFromItsOpenSidesAndOnlyWithItsColour) {
   int row = 0;
   for (const char* kind : {"CuFuenteL", "CubFuenteGL"})
-    for (const std::string& sides : allLimitedSides())
+    for (const std::string& sides : limitedSideSets())
       for (int k = 1; k <= 4; ++k) {
         const int colour = row++ % 4 + 1;
         const bool openSide = sides.find(static_cast<char>('0' + k)) != std::string::npos;

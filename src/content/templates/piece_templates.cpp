@@ -12,6 +12,7 @@
 #include "content/templates/palette.h"
 #include "content/templates/template_kit.h"
 #include "core/geometry.h"
+#include "core/piece_names.h"
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "pieces/cambia_mascara.h"
@@ -129,17 +130,6 @@ std::array<bool, 5> sidesOf(const std::string& digits) {
   return s;
 }
 
-// Every proper non-empty subset of the four sides, digits ascending.
-std::vector<std::string> limitedSides() {
-  std::vector<std::string> out;
-  for (int mask = 1; mask < 15; ++mask) {
-    std::string d;
-    for (int k = 1; k <= 4; ++k)
-      if (mask & (1 << (k - 1))) d += static_cast<char>('0' + k);
-    out.push_back(d);
-  }
-  return out;
-}
 
 // ---------------------------------------------------------------- channels
 
@@ -456,7 +446,7 @@ std::vector<Entry> catalogue() {
     // Side-limited targets and pools: open on the sides the name lists
     // (ascending), walled on the others, no centre inlet, so water reaches
     // them only from those sides.
-    for (const std::string& d : limitedSides()) {
+    for (const std::string& d : limitedSideSets()) {
       const std::string col = "Col" + std::to_string(c);
       out.push_back(target("CuFuenteL" + d + col, 6, c, d, false));
       out.push_back(pool("CubFuenteGL" + d + col, 1, c, d, false, false));
