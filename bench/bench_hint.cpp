@@ -29,7 +29,8 @@ const std::vector<Shipped>& shipped() {
     const std::filesystem::path dir = std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets" / "levels";
     for (const auto& f : std::filesystem::directory_iterator(dir)) {
       const std::string stem = f.path().stem().string();
-      if (stem.rfind("gm", 0) != 0 || f.path().extension() != ".bytes") continue;
+      // "gm.bytes" is level 0 (level 1's board again); only numbered boards count.
+      if (stem.size() < 3 || stem.rfind("gm", 0) != 0 || f.path().extension() != ".bytes") continue;
       auto save = levelgen::readLevel(f.path().string());
       if (!save) continue;
       auto b = levelgen::boardFromSave(*save);
