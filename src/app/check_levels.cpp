@@ -72,46 +72,18 @@ bool near(float a, float b, float tol = 0.5f) { return std::abs(a - b) < tol; }
 // ---------------------------------------------------------------- catalogue
 
 std::optional<std::map<int, CatalogueEntry>> readCatalogue(const std::string& text, std::string& why) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_array()) {
-    why = "not a catalogue: expected {\"version\":1,\"levels\":[...]}";
+  CatalogueText parsed = parseCatalogue(text);
+  if (!parsed.error.empty()) {
+    why = parsed.error;
     return std::nullopt;
   }
   std::map<int, CatalogueEntry> out;
-  auto point = [](const nlohmann::json& p, float& x, float& z) {
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
-    x = p[0].get<float>();
-    z = p[1].get<float>();
-    return std::isfinite(x) && std::isfinite(z);
-  };
-  for (const auto& l : j["levels"]) {
-    if (!l.is_object() || !l.contains("level") || !l["level"].is_number_integer()) {
-      why = "a catalogue entry without a level number";
+  for (CatalogueItem& item : parsed.items) {
+    if (item.fault != CatalogueFault::None) {
+      why = item.why;
       return std::nullopt;
     }
-    CatalogueEntry e;
-    e.level = l["level"].get<int>();
-    const std::string where = "level " + std::to_string(e.level) + ": ";
-    if (l.contains("par") && l["par"].is_number_integer()) e.par = l["par"].get<int>();
-    if (l.contains("moves")) {
-      if (!l["moves"].is_array()) {
-        why = where + "moves is not a list";
-        return std::nullopt;
-      }
-      for (const auto& m : l["moves"]) {
-        CatalogueMove mv;
-        if (!m.is_object() || !m.contains("from") || !m.contains("to") || !point(m["from"], mv.fromX, mv.fromZ) ||
-            !point(m["to"], mv.toX, mv.toZ)) {
-          why = where + "a move needs \"from\":[x,z] and \"to\":[x,z]";
-          return std::nullopt;
-        }
-        e.moves.push_back(mv);
-      }
-    }
-    if (!out.emplace(e.level, e).second) {
-      why = where + "listed twice";
-      return std::nullopt;
-    }
+    out.emplace(item.entry.level, std::move(item.entry));
   }
   return out;
 }

@@ -6,26 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "play/level_catalogue.h"
+
 namespace fontanal::engine {
 class Engine;
 }
 
 namespace fontanal::app {
 
-// One par move of the catalogue: the top piece of the stack at `from` (world
-// x, z of the cell centre) is lifted and dropped on top of the stack at `to`.
-struct CatalogueMove {
-  float fromX = 0, fromZ = 0, toX = 0, toZ = 0;
-};
+using fontanal::CatalogueEntry;
+using fontanal::CatalogueMove;
 
-struct CatalogueEntry {
-  int level = 0;
-  int par = -1;  // -1: not given
-  std::vector<CatalogueMove> moves;
-};
-
-// Reads assets/levels/catalogue.json (or a file of the same shape). Only
-// "level", "par" and "moves" are read; other fields are the generator's.
+// Reads assets/levels/catalogue.json (or a file of the same shape) strictly:
+// any fault in it (play's reader would skip the entry) refuses the whole
+// file, with `why` saying the first.
 std::optional<std::map<int, CatalogueEntry>> readCatalogue(const std::string& text, std::string& why);
 
 // What proving one level found.

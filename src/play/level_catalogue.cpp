@@ -1,6 +1,8 @@
 #include "play/level_catalogue.h"
 
+#include <cmath>
 #include <mutex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -10,35 +12,72 @@ namespace fontanal {
 
 namespace {
 
-bool cellOf(const nlohmann::json& j, engine::Vec2& out) {
+bool cellOf(const nlohmann::json& j, float& x, float& z) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = engine::Vec2(j[0].get<float>(), j[1].get<float>());
-  return true;
+  x = j[0].get<float>();
+  z = j[1].get<float>();
+  return std::isfinite(x) && std::isfinite(z);
 }
 
 }  // namespace
 
+CatalogueText parseCatalogue(std::string_view text) {
+  CatalogueText out;
+  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
+    out.error = "not a catalogue: expected {\"version\":1,\"levels\":[...]}";
+    return out;
+  }
+  std::set<int> seen;
+  for (const nlohmann::json& l : doc["levels"]) {
+    CatalogueItem& item = out.items.emplace_back();
+    if (!l.is_object() || !l.contains("level") || !l["level"].is_number_integer()) {
+      item.fault = CatalogueFault::NoLevel;
+      item.why = "a catalogue entry without a level number";
+      continue;
+    }
+    CatalogueEntry& e = item.entry;
+    e.level = l["level"].get<int>();
+    const std::string where = "level " + std::to_string(e.level) + ": ";
+    if (l.contains("par") && l["par"].is_number_integer()) e.par = l["par"].get<int>();
+    if (l.contains("moves")) {
+      if (!l["moves"].is_array()) {
+        item.fault = CatalogueFault::MovesNotAList;
+        item.why = where + "moves is not a list";
+      } else {
+        for (const nlohmann::json& m : l["moves"]) {
+          CatalogueMove mv;
+          if (!m.is_object() || !m.contains("from") || !m.contains("to") || !cellOf(m["from"], mv.fromX, mv.fromZ) ||
+              !cellOf(m["to"], mv.toX, mv.toZ)) {
+            e.moves.clear();  // a list with a hole is no solution
+            item.fault = CatalogueFault::BadMove;
+            item.why = where + "a move needs \"from\":[x,z] and \"to\":[x,z]";
+            break;
+          }
+          e.moves.push_back(mv);
+        }
+      }
+    }
+    if (!seen.insert(e.level).second && item.fault == CatalogueFault::None) {
+      item.fault = CatalogueFault::Repeated;
+      item.why = where + "listed twice";
+    }
+  }
+  return out;
+}
+
 LevelCatalogue LevelCatalogue::parse(const std::vector<std::uint8_t>& bytes) {
   LevelCatalogue c;
-  const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) return c;
-  for (const nlohmann::json& l : doc["levels"]) {
-    if (!l.is_object() || !l.contains("level") || !l["level"].is_number_integer()) continue;
-    if (!l.contains("par") || !l["par"].is_number_integer()) continue;
+  const CatalogueText text =
+      parseCatalogue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  for (const CatalogueItem& item : text.items) {
+    // Play wants a par; an entry it cannot place or that gives none is no entry.
+    if (item.fault == CatalogueFault::NoLevel || item.entry.par < 0) continue;
     Entry e;
-    e.par = l["par"].get<int>();
-    if (e.par < 0) continue;
-    if (l.contains("moves") && l["moves"].is_array())
-      for (const nlohmann::json& m : l["moves"]) {
-        engine::Vec2 from, to;
-        if (!m.is_object() || !m.contains("from") || !m.contains("to") || !cellOf(m["from"], from) ||
-            !cellOf(m["to"], to)) {
-          e.moves.clear();  // a list with a hole is no solution
-          break;
-        }
-        e.moves.emplace_back(from, to);
-      }
-    c.entries_[l["level"].get<int>()] = std::move(e);
+    e.par = item.entry.par;
+    for (const CatalogueMove& m : item.entry.moves)
+      e.moves.emplace_back(engine::Vec2(m.fromX, m.fromZ), engine::Vec2(m.toX, m.toZ));
+    c.entries_[item.entry.level] = std::move(e);
   }
   return c;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/save_json.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -90,8 +92,8 @@ TEST(CheckLevels, PiecesGlidingInBesideWaterStillCarryIt) {
 class CheckLevelsFailures : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fontanal-check-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    folder_.emplace("check");  // a fresh one for every case
+    dir_ = folder_->path();
     fs::create_directories(dir_ / "levels");
     for (const char* f : {"gm1", "so1", "gm7", "so7"})
       fs::copy_file(kStarter / "levels" / (std::string(f) + ".bytes"), dir_ / "levels" / (std::string(f) + ".bytes"));
@@ -99,7 +101,7 @@ class CheckLevelsFailures : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("FONTANAL_ASSETS");
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   void copyOver(const std::string& from, const std::string& to) {
     fs::copy_file(dir_ / "levels" / (from + ".bytes"), dir_ / "levels" / (to + ".bytes"),
@@ -110,6 +112,7 @@ class CheckLevelsFailures : public ::testing::Test {
     EXPECT_TRUE(fontanal::engine::files::writeAtomic(p, "{\"version\":1,\"levels\":[" + levels + "]}"));
     return p.string();
   }
+  std::optional<fontanal::testing::TempFolder> folder_;
   fs::path dir_;
 };
 
@@ -151,6 +154,9 @@ TEST_F(CheckLevelsFailures, EachCheckFailsOnTheFaultItGuardsAgainst) {
        "level 7 ok a b [0-9.]+s \\(c\\) skipped: no catalogue entry"},
       {"the right moves", "", "", {}, std::string(kLevel1Right) + "," + kLevel7Right, {}, 0, "level 7 ok a b c [0-9.]+s"},
       {"a catalogue that is not one", "", "", {}, "{\"level\":\"one\"}", {}, 2, ""},
+      {"a catalogue entry with a broken move list", "", "", {}, R"({"level":1,"par":1,"moves":[{"from":[20,-20]}]})", {},
+       2, ""},
+      {"a level listed twice", "", "", {}, std::string(kLevel1Right) + "," + kLevel1Right, {}, 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

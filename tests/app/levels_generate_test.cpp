@@ -16,6 +16,7 @@
 #include "core/save_json.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +40,11 @@ int run(const std::vector<std::string>& args, std::string* output = nullptr) {
 
 class LevelsGenerate : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tmp_ = fs::temp_directory_path() / ("fontanal-levels-" + std::to_string(::getpid()));
-        fs::remove_all(tmp_);
-    }
     void TearDown() override {
         ::unsetenv("FONTANAL_ASSETS");
-        fs::remove_all(tmp_);
         fontanal::resetSharedValues();
     }
-    fs::path tmp_;
+    fontanal::testing::TempFolder tmp_{"levels"};
 };
 
 TEST_F(LevelsGenerate, OnePackTwiceGivesTheSameBytesAndACatalogueTheGameAgreesWith) {

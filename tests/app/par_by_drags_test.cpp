@@ -20,6 +20,7 @@
 #include "core/shared_values.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "engine/ui/ui_system.h"
 #include "levelgen/level_io.h"
@@ -27,6 +28,8 @@
 #include "levelgen/solver.h"
 #include "core/nrbf_writer.h"
 #include "random_boards.h"
+#include "support/game.h"
+#include "support/temp_folder.h"
 #include "water/inlet_base.h"
 
 namespace fs = std::filesystem;
@@ -49,10 +52,7 @@ class ParByDrags : public ::testing::Test {
   }
   void TearDown() override { resetSharedValues(); }
 
-  Vec2 screenOf(const Vec3& w) const {
-    const Vec3 s = e.mainCamera()->worldToScreenPoint(w);
-    return Vec2(s.x, s.y);
-  }
+  Vec2 screenOf(const Vec3& w) const { return fontanal::testing::screenOf(e, w); }
   // The root of the piece standing at `level` on the cell of world (x, z).
   GameObject* pieceAt(float x, float z, int level) {
     for (GameObject* g : e.findObjectsWithTag("Pieza")) {
@@ -63,12 +63,7 @@ class ParByDrags : public ::testing::Test {
     }
     return nullptr;
   }
-  void add(std::uint64_t f, InputEvent::Type t, Vec2 p) {
-    InputEvent ev;
-    ev.type = t;
-    ev.position = p;
-    e.inputScript().add(f, ev);
-  }
+  void add(std::uint64_t f, InputEvent::Type t, Vec2 p) { fontanal::testing::pointerAt(e, f, t, p); }
 
   // Drags the top piece of `from` onto the top of `to`; true once it has landed.
   bool drag(const levelgen::Board& b, const levelgen::Move& m) {
@@ -163,18 +158,15 @@ TEST_F(ParByDrags, RandomMovesLandAsModelledAndTheWaterFollows) {
 #else
   const int kBoards = std::getenv("COUNT") ? std::atoi(std::getenv("COUNT")) : 200;
 #endif
-  const fs::path dir = fs::temp_directory_path() / ("fontanal_drags_" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  e.storage().setResourceRoots({dir});
+  const fontanal::testing::TempFolder dir("drags");
+  e.storage().setResourceRoots({dir.path()});
   fontanal::testing::RandomBoards gen(std::getenv("SEED") ? std::atoi(std::getenv("SEED")) : 777);
   std::mt19937 rng(99);
   int agree = 0, ambiguous = 0, drags = 0;
   for (int i = 0; i < kBoards; ++i) {
     levelgen::Board b = gen.next();
     SCOPED_TRACE("board " + std::to_string(i) + ": " + fontanal::testing::describe(b));
-    const auto bytes = writeLevelFile(levelgen::saveFromBoard(b, 900));
-    std::ofstream(dir / "gm900.bytes", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(files::writeAtomic(dir / "gm900.bytes", writeLevelFile(levelgen::saveFromBoard(b, 900))));
     resetSharedValues();
     ControladorJuego::nivelActual = 900;
     const int part = b.size == 5 ? 1 : b.size == 6 ? 6 : 8;
@@ -232,6 +224,4 @@ TEST_F(ParByDrags, RandomMovesLandAsModelledAndTheWaterFollows) {
   std::printf("random drags: %d boards, %d drags, %d agree after the moves, %d ambiguous\n", kBoards, drags, agree,
               ambiguous);
   EXPECT_GT(drags, kBoards);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }

@@ -15,6 +15,7 @@
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal;
 namespace fs = std::filesystem;
@@ -26,15 +27,10 @@ class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSharedValues();
-    dir = fs::temp_directory_path() / ("fontanal-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
   void TearDown() override {
     ::unsetenv("FONTANAL_ASSETS");
     resetSharedValues();
-    fs::remove_all(dir);
   }
 
   int run(std::vector<std::string> args) {
@@ -53,7 +49,7 @@ class RunnerTest : public ::testing::Test {
     return nlohmann::json::parse(out.str());
   }
 
-  fs::path dir;
+  fontanal::testing::TempFolder dir{"runner"};
   std::ostringstream out, err;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal;
 namespace fs = std::filesystem;
@@ -27,13 +28,6 @@ class ScreenshotTest : public ::testing::Test {
     fs::create_directories(cache);
     setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 0);
   }
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fontanal-shot-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   int run(std::vector<std::string> args) {
     args.insert(args.begin(), "fontanal");
@@ -65,7 +59,7 @@ class ScreenshotTest : public ::testing::Test {
     return s;
   }
 
-  fs::path dir;
+  fontanal::testing::TempFolder dir{"shot"};
   std::ostringstream out, err;
 };
 

@@ -18,6 +18,7 @@
 #include "core/save_json.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,15 +58,12 @@ class StarterLevels : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("FONTANAL_ASSETS", (kSource / "assets").c_str(), 1);
-    data_ = fs::temp_directory_path() / ("fontanal-starters-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
   }
   void TearDown() override {
     ::unsetenv("FONTANAL_ASSETS");
-    fs::remove_all(data_);
     fontanal::resetSharedValues();
   }
-  fs::path data_;
+  fontanal::testing::TempFolder data_{"starters"};
 };
 
 TEST_F(StarterLevels, ThereAreLevelsInTheFirstPartAndInEveryKindOfBoard) {

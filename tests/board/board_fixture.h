@@ -20,6 +20,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
+#include "support/game.h"
 
 namespace fontanal::test {
 
@@ -84,10 +85,7 @@ class BoardTest : public ::testing::Test {
   GameObject* piece(const Vec3& c, int level, const char* tmpl = "BloqueTest") {
     return e.instantiate(tmpl, rootAt(c, level));
   }
-  Vec2 screenOf(const Vec3& world) const {
-    const Vec3 s = e.mainCamera()->worldToScreenPoint(world);
-    return Vec2(s.x, s.y);
-  }
+  Vec2 screenOf(const Vec3& world) const { return fontanal::testing::screenOf(e, world); }
   // Where the pointer must be for the carry ray (offset varx, vary) to meet `world`.
   Vec2 carryPointer(const Vec3& world) const {
     return screenOf(world) - Vec2(rig.drag->varx, rig.drag->vary);
@@ -95,12 +93,7 @@ class BoardTest : public ::testing::Test {
   static Vec3 topOf(const Vec3& root) { return root + Vec3(0, geometry::kDropSurfaceAbove, 0); }
 
   std::uint64_t now() const { return e.time().frameCount; }
-  void input(std::uint64_t frame, InputEvent::Type t, const Vec2& p) {
-    InputEvent ev;
-    ev.type = t;
-    ev.position = p;
-    e.inputScript().add(frame, ev);
-  }
+  void input(std::uint64_t frame, InputEvent::Type t, const Vec2& p) { fontanal::testing::pointerAt(e, frame, t, p); }
   // Press at `from` next frame, glide to `to` over `frames`, hold, release.
   std::uint64_t drag(const Vec2& from, const Vec2& to, int frames, int hold = 30) {
     const std::uint64_t f0 = now() + 1;
@@ -122,13 +115,7 @@ class BoardTest : public ::testing::Test {
   static bool waterOn(GameObject* root) {
     return root->transform()->find("objeto/esferas")->gameObject()->activeSelf();
   }
-  int dropSounds() {
-    auto* dev = dynamic_cast<audio::NullAudioDevice*>(&e.audioDevice());
-    int n = 0;
-    if (dev)
-      for (auto& ev : dev->events()) n += ev.kind == audio::NullAudioDevice::Event::Play && ev.clip == "drop";
-    return n;
-  }
+  int dropSounds() { return fontanal::testing::playsOf(e, "drop"); }
 
   Engine e;
   int cells = 5;

@@ -9,6 +9,7 @@
 #include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
+#include "support/temp_folder.h"
 
 namespace fontanal {
 namespace {
@@ -73,7 +74,7 @@ TEST(LevelFiles, JoinRefusesNamesThatLeaveTheFolder) {
 
 // A designer level written to and read from a real file in its place.
 TEST(LevelFiles, DesignerLevelSurvivesAFileRoundTrip) {
-    const fs::path root = fs::temp_directory_path() / ("fontanal_level_files_" + std::to_string(std::random_device{}()));
+    const fontanal::testing::TempFolder root("level-files");
     fs::create_directories(root / "data");
     fs::create_directories(root / "designer");
 
@@ -96,7 +97,6 @@ TEST(LevelFiles, DesignerLevelSurvivesAFileRoundTrip) {
     const LevelFileRead r = readLevelFile(back);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(*r.save, s);
-    fs::remove_all(root);
 }
 
 }  // namespace

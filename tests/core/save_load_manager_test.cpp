@@ -17,6 +17,7 @@
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal;
 using namespace fontanal::engine;
@@ -75,9 +76,6 @@ class SaveLoadManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSharedValues();
-    dir = fs::temp_directory_path() / ("fontanal-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     e.storage().setUserDataDir(dir / "data");
     e.storage().setDesignerDir(dir / "designer");
@@ -100,7 +98,6 @@ class SaveLoadManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     resetSharedValues();
-    fs::remove_all(dir);
   }
 
   // A piece template: a root tagged "Pieza" with a body collider and, unless
@@ -141,7 +138,7 @@ class SaveLoadManagerTest : public ::testing::Test {
   static TestConfig* config(GameObject* g) { return g->getComponent<TestConfig>(); }
 
   Engine e;
-  fs::path dir;
+  fontanal::testing::TempFolder dir{"slm"};
   std::vector<std::string> order;
   SaveLoadManager* m = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The real designer scene ("Levelz5") with the real piece catalogue, the real
-// play scenes and level files in a temporary designer folder; input by the
-// scripted backend.
+// play scenes and level files in a temporary designer folder (support/game.h);
+// input by the scripted backend.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "support/game.h"
 
 namespace fontanal::testing {
 
@@ -34,23 +35,10 @@ class DesignerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetAll();
-    dir_ = std::filesystem::temp_directory_path() / ("fontanal_designer_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_ / "assets");
-    e_ = std::make_unique<Engine>();
-    e_->setScreenSize(1280, 720);
-    e_->setPreferences(std::make_unique<Preferences>());
-    e_->storage().setResourceRoots({dir_ / "assets"});
-    e_->storage().setUserDataDir(dir_ / "data");
-    e_->storage().setDesignerDir(dir_ / "designer");
-    content::registerTemplates(*e_);
-    content::registerPlayScenes(*e_);
-    content::registerDesignerScenes(*e_);
-    ui::install(*e_);
+    game_ = std::make_unique<Game>(GameSetup{"designer", false, true, true, 1280, 720});
   }
   void TearDown() override {
-    e_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    game_.reset();
     resetAll();
   }
   static void resetAll() {
@@ -59,29 +47,24 @@ class DesignerTest : public ::testing::Test {
     UIManagerScriptDesign::resetStatics();
   }
 
-  Engine& e() { return *e_; }
-  const std::filesystem::path& dir() const { return dir_; }
+  Engine& e() { return game_->engine(); }
+  Game& game() { return *game_; }
+  const std::filesystem::path& dir() const { return game_->dir(); }
 
   // Opens the designer as level selection does in design mode.
   void openDesigner(int level, const char* scene = "Levelz5") {
-    shared::ControladorJuego::nivelActual = level;
     shared::UIManagerSelScript0::parte = (level - 1) / 50 + 1;
     shared::UIManagerSelScript0::var_design = 1;
     shared::UIManagerSelScript::var_design = std::string(scene) == "Levelz5" ? 1 : 2;
-    ASSERT_TRUE(e().loadSceneNow(scene));
+    ASSERT_TRUE(game_->openScene(level, scene));
     frames(1);
   }
   UIManagerScriptDesign* d() { return e().findObjectOfType<UIManagerScriptDesign>(); }
   MoveBloqueDesign2* drag() { return e().findObjectOfType<MoveBloqueDesign2>(); }
-  void frames(int n) { e().runFrames(static_cast<std::uint64_t>(n)); }
-  std::uint64_t now() const { return e_->time().frameCount; }
+  void frames(int n) { game_->frames(n); }
+  std::uint64_t now() const { return game_->engine().time().frameCount; }
 
-  void at(std::uint64_t frame, InputEvent::Type type, const Vec2& p) {
-    InputEvent ev;
-    ev.type = type;
-    ev.position = p;
-    e().inputScript().add(frame, ev);
-  }
+  void at(std::uint64_t frame, InputEvent::Type type, const Vec2& p) { pointerAt(e(), frame, type, p); }
   Vec2 centreOf(const std::string& name) {
     ui::layout(e());
     GameObject* go = e().find(name);
@@ -96,10 +79,7 @@ class DesignerTest : public ::testing::Test {
     at(now() + 2, InputEvent::Type::PointerUp, p);
     frames(2);
   }
-  Vec2 screenOf(const Vec3& world) {
-    const Vec3 s = e().mainCamera()->worldToScreenPoint(world);
-    return Vec2(s.x, s.y);
-  }
+  Vec2 screenOf(const Vec3& world) { return testing::screenOf(e(), world); }
   // Where the pointer must be for the carry ray to meet `world`.
   Vec2 carryPointer(const Vec3& world) { return screenOf(world) - Vec2(drag()->varx, drag()->vary); }
 
@@ -149,8 +129,7 @@ class DesignerTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> e_;
+  std::unique_ptr<Game> game_;
 };
 
 }  // namespace fontanal::testing

@@ -172,15 +172,10 @@ class OlderLoaderTest : public DesignerTest {
     s.level = 57;
     float x = -20;
     for (const auto& [n, code] : pieces) {
-      s.pieza.emplace_back(n);
-      s.positionx.push_back(x);
-      s.positiony.push_back(geometry::kGroundRootY);
-      s.positionz.push_back(0);
-      s.fijo.emplace_back(code);
+      place(s, n, x, 0, 0, code);
       x += 20;
     }
-    ASSERT_TRUE(files::writeAtomic(dir() / "assets" / (name + ".bytes"), writeLevelFile(s)));
-    e().storage().setResourceRoots({dir() / "assets"});
+    game().writeAsset(name, s);
   }
   // Runs `f` with the working folder at the temporary folder.
   template <class F>

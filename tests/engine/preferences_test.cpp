@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/preferences.h"
 #include "engine/storage.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal::engine;
 namespace fs = std::filesystem;
@@ -14,14 +15,7 @@ namespace {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fontanal-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  fontanal::testing::TempFolder dir{"engine"};
 };
 
 using PreferencesTest = TempDir;

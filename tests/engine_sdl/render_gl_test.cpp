@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal::engine;
 
@@ -228,12 +229,12 @@ TEST_F(GlRender, ScreenshotPngHasTheTopRowFirst) {
   Picture p = shot();
   ASSERT_TRUE(near(p.at(kW / 2, kH - 5), {255, 0, 0})) << "GL rows: the top is the last";
   ASSERT_TRUE(near(p.at(kW / 2, 5), {0, 0, 0}));
-  const auto path = std::filesystem::temp_directory_path() / ("fontanal-png-" + std::to_string(::getpid()) + ".png");
+  const fontanal::testing::TempFolder folder("png");
+  const auto path = folder / "shot.png";
   std::string why;
   ASSERT_TRUE(writePng(path.string(), p.rgba, p.w, p.h, why)) << why;
   int w = 0, h = 0, n = 0;
   unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
-  std::filesystem::remove(path);
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(w, kW);
   EXPECT_EQ(h, kH);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/frontend_values.h"
+#include "support/game.h"
 
 namespace menutest {
 
@@ -57,10 +58,7 @@ class MenuTest : public ::testing::Test {
   }
 
   void at(std::uint64_t frameFromNow, InputEvent::Type type, const Vec2& p) {
-    InputEvent ev;
-    ev.type = type;
-    ev.position = p;
-    e.inputScript().add(e.time().frameCount + frameFromNow, ev);
+    fontanal::testing::pointerAt(e, e.time().frameCount + frameFromNow, type, p);
   }
   void key(Key k) {
     InputEvent down, up;
@@ -103,12 +101,7 @@ class MenuTest : public ::testing::Test {
     auto* src = go->getComponent<audio::AudioSource>();
     return src && src->voice() ? audio().voice(src->voice()) : nullptr;
   }
-  int clicksPlayed() const {
-    int n = 0;
-    for (auto& ev : const_cast<MenuTest*>(this)->audio().events())
-      if (ev.kind == audio::NullAudioDevice::Event::Play && ev.clip == "Click") ++n;
-    return n;
-  }
+  int clicksPlayed() const { return fontanal::testing::playsOf(const_cast<Engine&>(e), "Click"); }
   std::string text(const std::string& name) {
     GameObject* go = obj(name);
     auto* t = go ? go->getComponentInChildren<ui::Text>() : nullptr;

@@ -9,6 +9,7 @@
 #include "core/nrbf_writer.h"
 #include "core/save_json.h"
 #include "levelgen/level_io.h"
+#include "support/temp_folder.h"
 
 using namespace fontanal;
 using namespace fontanal::levelgen;
@@ -68,8 +69,7 @@ TEST(LevelIo, PiecesOffTheGridAreReportedAndLeftOut) {
 }
 
 TEST(LevelIo, ReadsBothFileKinds) {
-  const auto dir = std::filesystem::temp_directory_path() / ("fontanal_levelio_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
+  const fontanal::testing::TempFolder dir("levelio");
   Save s;
   put(s, "CanalRecto13", 0, 3.95f, 20, "Y");
   const auto bytes = writeLevelFile(s);
@@ -86,5 +86,4 @@ TEST(LevelIo, ReadsBothFileKinds) {
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(readLevel((dir / "missing.json").string(), &why));
   EXPECT_NE(why.find("missing.json"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }

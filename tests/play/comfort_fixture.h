@@ -1,7 +1,8 @@
 #pragma once
-// The hand-made starter levels (tests/data/starter) in a real play scene, with a level catalogue of our own
-// in a temporary resource folder searched first, and drags made as a player
-// makes them: pointer down on the piece, carried over the board, let go.
+// The hand-made starter levels (tests/data/starter) in a real play scene
+// (support/game.h), with a level catalogue of our own in a temporary resource
+// folder searched first, and drags made as a player makes them: pointer down
+// on the piece, carried over the board, let go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +25,12 @@
 #include "core/shared_values.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "engine/ui/ui_system.h"
 #include "play/background_answer.h"
 #include "play/move_history.h"
+#include "support/game.h"
 
 namespace fontanal::testing {
 
@@ -38,51 +41,28 @@ class ComfortScene : public ::testing::Test {
     // from starting (one at a time).
     while (BackgroundAnswer<int>::active() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     resetSharedValues();
-    dir_ = std::filesystem::temp_directory_path() / ("fontanal_comfort_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_ / "extra");
-    e.setPreferences(std::make_unique<engine::Preferences>());
-    e.storage().setUserDataDir(dir_ / "data");
-    roots();
-    content::registerAll(e);
-    engine::ui::install(e);
+    game_.searchAlso({std::filesystem::path(FONTANAL_SOURCE_DIR) / "tests" / "data" / "starter",
+                      std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets"});
   }
-  void TearDown() override {
-    resetSharedValues();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  void roots() {
-    e.storage().setResourceRoots({dir_ / "extra", std::filesystem::path(FONTANAL_SOURCE_DIR) / "tests" / "data" / "starter",
-                                  std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets"});
-  }
-  // A catalogue holding only par for the given levels.
+  void TearDown() override { resetSharedValues(); }
+  // A catalogue holding only par for the given levels, searched first.
   void writeCatalogue(const std::vector<std::pair<int, int>>& pars) {
-    std::ofstream f(dir_ / "extra" / "catalogue.json");
-    f << "{\"version\":1,\"levels\":[";
+    std::string text = "{\"version\":1,\"levels\":[";
     for (std::size_t i = 0; i < pars.size(); ++i)
-      f << (i ? "," : "") << "{\"level\":" << pars[i].first << ",\"par\":" << pars[i].second << ",\"moves\":[]}";
-    f << "]}";
-    f.close();
-    roots();
+      text += std::string(i ? "," : "") + "{\"level\":" + std::to_string(pars[i].first) +
+              ",\"par\":" + std::to_string(pars[i].second) + ",\"moves\":[]}";
+    text += "]}";
+    ASSERT_TRUE(engine::files::writeAtomic(game_.assets() / "catalogue.json", text));
+    game_.reindex();
   }
 
   void open(int level) {
-    ControladorJuego::nivelActual = level;
-    shared::UIManagerSelScript0::parte = (level - 1) / 50 + 1;
-    ASSERT_TRUE(e.loadSceneNow(std::string(playSceneOfPart(shared::UIManagerSelScript0::parte))));
+    ASSERT_TRUE(game_.openLevel(level));
     e.runFrames(60);
   }
 
-  engine::Vec2 screenOf(const engine::Vec3& w) const {
-    const engine::Vec3 s = e.mainCamera()->worldToScreenPoint(w);
-    return engine::Vec2(s.x, s.y);
-  }
-  void add(std::uint64_t f, engine::InputEvent::Type t, engine::Vec2 p) {
-    engine::InputEvent ev;
-    ev.type = t;
-    ev.position = p;
-    e.inputScript().add(f, ev);
-  }
+  engine::Vec2 screenOf(const engine::Vec3& w) const { return testing::screenOf(e, w); }
+  void add(std::uint64_t f, engine::InputEvent::Type t, engine::Vec2 p) { pointerAt(e, f, t, p); }
   void key(std::uint64_t f, engine::Key k, bool down) {
     engine::InputEvent ev;
     ev.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
@@ -144,8 +124,8 @@ class ComfortScene : public ::testing::Test {
     return out;
   }
 
-  engine::Engine e;
-  std::filesystem::path dir_;
+  Game game_{GameSetup{"comfort", true, false, true}};
+  engine::Engine& e = game_.engine();
 };
 
 }  // namespace fontanal::testing

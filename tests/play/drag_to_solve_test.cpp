@@ -14,6 +14,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
+#include "support/game.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ class DragToSolve : public ::testing::Test {
   }
   void TearDown() override { resetSharedValues(); }
 
-  Vec2 screenOf(const Vec3& w) const {
-    const Vec3 s = e.mainCamera()->worldToScreenPoint(w);
-    return Vec2(s.x, s.y);
-  }
+  Vec2 screenOf(const Vec3& w) const { return fontanal::testing::screenOf(e, w); }
   GameObject* pieceAt(float x, float z) {
     for (GameObject* g : e.findObjectsWithTag("Pieza")) {
       const Vec3 p = g->transform()->position();
@@ -41,12 +39,7 @@ class DragToSolve : public ::testing::Test {
     }
     return nullptr;
   }
-  void add(std::uint64_t f, InputEvent::Type t, Vec2 p) {
-    InputEvent ev;
-    ev.type = t;
-    ev.position = p;
-    e.inputScript().add(f, ev);
-  }
+  void add(std::uint64_t f, InputEvent::Type t, Vec2 p) { fontanal::testing::pointerAt(e, f, t, p); }
 
   Engine e;
 };

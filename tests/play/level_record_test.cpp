@@ -44,6 +44,47 @@ TEST(LevelCatalogue, ReadsParAndMovesAndToleratesWhatItCannotUse) {
     EXPECT_TRUE(LevelCatalogue::parse(bytes(bad)).empty()) << bad;
 }
 
+// The one parser both readers use: what it finds wrong, entry by entry, and
+// a text that is no catalogue at all.
+TEST(CatalogueText, NamesEachFaultAtItsEntry) {
+  struct Case {
+    const char* levels;  // the "levels" list
+    CatalogueFault fault;  // of the last entry
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {R"({"level":1,"par":1,"moves":[{"from":[20,-20],"to":[0,20]}]})", CatalogueFault::None, ""},
+      {R"({"level":1})", CatalogueFault::None, ""},
+      {R"("junk")", CatalogueFault::NoLevel, "a catalogue entry without a level number"},
+      {R"({"level":"one","par":1})", CatalogueFault::NoLevel, "a catalogue entry without a level number"},
+      {R"({"level":1.5,"par":1})", CatalogueFault::NoLevel, "a catalogue entry without a level number"},
+      {R"({"level":3,"par":1,"moves":{}})", CatalogueFault::MovesNotAList, "level 3: moves is not a list"},
+      {R"({"level":4,"par":1,"moves":[{"from":[0,0]}]})", CatalogueFault::BadMove,
+       "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
+      {R"({"level":4,"par":2,"moves":[{"from":[0,0],"to":[20,0]},{"from":[0],"to":[20,0]}]})",
+       CatalogueFault::BadMove, "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
+      {R"({"level":4,"par":1,"moves":[{"from":[0,"a"],"to":[20,0]}]})", CatalogueFault::BadMove,
+       "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
+      {R"({"level":5,"par":1},{"level":5,"par":2})", CatalogueFault::Repeated, "level 5: listed twice"},
+  };
+  for (const Case& c : cases) {
+    const CatalogueText t = parseCatalogue(std::string(R"({"version":1,"levels":[)") + c.levels + "]}");
+    EXPECT_TRUE(t.error.empty()) << c.levels;
+    ASSERT_FALSE(t.items.empty()) << c.levels;
+    EXPECT_EQ(t.items.back().fault, c.fault) << c.levels;
+    EXPECT_EQ(t.items.back().why, c.why) << c.levels;
+    if (c.fault == CatalogueFault::BadMove || c.fault == CatalogueFault::MovesNotAList)
+      EXPECT_TRUE(t.items.back().entry.moves.empty()) << "a faulty move list gives no moves: " << c.levels;
+  }
+  const CatalogueText good = parseCatalogue(cases[0].levels);
+  EXPECT_FALSE(good.error.empty()) << "an entry alone is not a catalogue";
+  for (const char* bad : {"", "{", "[]", R"({"levels":{}})", R"({"version":1})", "\xff\xfe"}) {
+    const CatalogueText t = parseCatalogue(bad);
+    EXPECT_FALSE(t.error.empty()) << bad;
+    EXPECT_TRUE(t.items.empty()) << bad;
+  }
+}
+
 TEST(LevelStars, ThreeAtParTwoUpToParPlusTwoOneBeyondAtMostTwoAfterAHint) {
   struct Case {
     int moves, par;

@@ -1,13 +1,13 @@
 #pragma once
 // A play scene opened on real level files written into a temporary resource
-// folder: real templates, the real builder, the real heads-up display.
+// folder (support/game.h): real templates, the real builder, the real
+// heads-up display.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "play/ui_manager_script.h"
+#include "support/game.h"
 
 namespace fontanal::testing {
 
@@ -42,56 +43,19 @@ struct UrlRecorder : engine::Platform {
   std::vector<std::string> opened;
 };
 
-struct Piece {
-  std::string name;
-  float x, z;
-  int level = 0;
-  std::string code = "N";
-};
-
 class PlayScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSharedValues();
-    dir_ = std::filesystem::temp_directory_path() / ("fontanal_play_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_ / "assets");
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->setPreferences(std::make_unique<engine::Preferences>());
-    engine_->storage().setResourceRoots({dir_ / "assets"});
-    engine_->storage().setUserDataDir(dir_ / "data");
-    engine_->storage().setDesignerDir(dir_ / "designer");
-    std::filesystem::create_directories(dir_ / "designer");
-    engine_->setPlatform(&platform_);
-    content::registerTemplates(*engine_);
-    content::registerPlayScenes(*engine_);
-    engine::ui::install(*engine_);
+    game_ = std::make_unique<Game>(GameSetup{"play", false, false, true});
+    e().setPlatform(&platform_);
   }
-  void TearDown() override {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    resetSharedValues();
-  }
+  void TearDown() override { game_.reset(); }
 
-  engine::Engine& e() { return *engine_; }
-  const std::filesystem::path& dir() const { return dir_; }
+  engine::Engine& e() { return game_->engine(); }
+  const std::filesystem::path& dir() const { return game_->dir(); }
 
-  static Save board(const std::vector<Piece>& pieces, int level) {
-    Save s;
-    s.level = level;
-    for (const Piece& p : pieces) {
-      s.pieza.emplace_back(p.name);
-      s.positionx.push_back(p.x);
-      s.positiony.push_back(geometry::rootY(p.level));
-      s.positionz.push_back(p.z);
-      s.fijo.emplace_back(p.code);
-    }
-    return s;
-  }
-  void writeAsset(const std::string& name, const Save& s) {
-    ASSERT_TRUE(engine::files::writeAtomic(dir_ / "assets" / (name + ".bytes"), writeLevelFile(s)));
-    e().storage().setResourceRoots({dir_ / "assets"});  // index again
-  }
+  static Save board(const std::vector<Piece>& pieces, int level) { return boardOf(pieces, level); }
+  void writeAsset(const std::string& name, const Save& s) { game_->writeAsset(name, s); }
   void writeLevel(int level, const std::vector<Piece>& pieces, const std::vector<Piece>& solution = {}) {
     writeAsset("gm" + std::to_string(level), board(pieces, level));
     if (!solution.empty()) writeAsset("so" + std::to_string(level), board(solution, level));
@@ -99,13 +63,11 @@ class PlayScene : public ::testing::Test {
 
   // Opens a level as level selection does and runs the first frame (start steps).
   void open(int level) {
-    shared::ControladorJuego::nivelActual = level;
-    shared::UIManagerSelScript0::parte = (level - 1) / 50 + 1;
-    ASSERT_TRUE(e().loadSceneNow(std::string(playSceneOfPart(shared::UIManagerSelScript0::parte))));
+    ASSERT_TRUE(game_->openLevel(level));
     frames(1);
   }
-  void frames(int n) { e().runFrames(static_cast<std::uint64_t>(n)); }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  void frames(int n) { game_->frames(n); }
+  void seconds(float s) { game_->seconds(s); }
   // Frames until the completion check finds the level complete; -1 if not within `limit`.
   int framesUntilComplete(int limit) {
     for (int i = 1; i <= limit; ++i) {
@@ -121,20 +83,11 @@ class PlayScene : public ::testing::Test {
   void carry(float x0, float z0, float x1, float z1, int steps = 20) {
     auto* drag = e().findObjectOfType<MoveBloque>();
     ASSERT_NE(drag, nullptr);
-    auto screenOf = [&](const engine::Vec3& w) {
-      const engine::Vec3 p = e().mainCamera()->worldToScreenPoint(w);
-      return engine::Vec2(p.x, p.y);
-    };
-    auto add = [&](std::uint64_t f, engine::InputEvent::Type t, engine::Vec2 p) {
-      engine::InputEvent ev;
-      ev.type = t;
-      ev.position = p;
-      e().inputScript().add(f, ev);
-    };
-    const engine::Vec2 from = screenOf(engine::Vec3(x0, geometry::rootY(0) + geometry::kDropSurfaceAbove, z0));
+    auto add = [&](std::uint64_t f, engine::InputEvent::Type t, engine::Vec2 p) { pointerAt(e(), f, t, p); };
+    const engine::Vec2 from = screenOf(e(), engine::Vec3(x0, geometry::rootY(0) + geometry::kDropSurfaceAbove, z0));
     // The carry ray runs through the pointer plus the drag's offset.
     const engine::Vec2 to =
-        screenOf(engine::Vec3(x1, geometry::kCellSurfaceY, z1)) - engine::Vec2(drag->varx, drag->vary);
+        screenOf(e(), engine::Vec3(x1, geometry::kCellSurfaceY, z1)) - engine::Vec2(drag->varx, drag->vary);
     const std::uint64_t f0 = e().time().frameCount + 1;
     add(f0, engine::InputEvent::Type::PointerDown, from);
     for (int k = 1; k <= steps; ++k)
@@ -145,13 +98,7 @@ class PlayScene : public ::testing::Test {
     ASSERT_TRUE(drag->fijarPieza) << "the piece was never let go";
   }
   // Plays of a clip on the engine's (null) audio device so far.
-  int plays(const std::string& clip) {
-    auto* dev = dynamic_cast<engine::audio::NullAudioDevice*>(&e().audioDevice());
-    int n = 0;
-    if (dev)
-      for (const auto& ev : dev->events()) n += ev.kind == engine::audio::NullAudioDevice::Event::Play && ev.clip == clip;
-    return n;
-  }
+  int plays(const std::string& clip) { return playsOf(e(), clip); }
 
   SaveLoadManager* slm() { return e().findObjectOfType<SaveLoadManager>(); }
   ControladorJuego* cj() { return e().findObjectOfType<ControladorJuego>(); }
@@ -194,8 +141,7 @@ class PlayScene : public ::testing::Test {
   UrlRecorder platform_;
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Game> game_;
 };
 
 // A fountain of blue water, a straight channel and a blue pool in one row:

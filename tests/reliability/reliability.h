@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/runner.h"
 #include "core/shared_values.h"
 #include "engine/files.h"
+#include "support/temp_folder.h"
 
 namespace fontanal::reliability {
 
@@ -47,27 +49,12 @@ inline std::size_t rssBytes() {
   return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Folders made by testFolder go when the test process ends (children that
-// leave by _exit do not take them).
-inline std::vector<fs::path>& madeFolders() {
-  static std::vector<fs::path> list;
-  static const bool once = (std::atexit([] {
-                              std::error_code ec;
-                              for (const fs::path& p : madeFolders()) fs::remove_all(p, ec);
-                            }),
-                            true);
-  (void)once;
-  return list;
-}
-
+// A fresh folder that lasts until the test process ends, then goes (a
+// forked child, which leaves by _exit, leaves it alone).
 inline fs::path testFolder(const std::string& what) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path d = fs::temp_directory_path() /
-               ("fontanal-rel-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") + "-" + what);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  madeFolders().push_back(d);
-  return d;
+  static std::vector<std::unique_ptr<fontanal::testing::TempFolder>> made;
+  made.push_back(std::make_unique<fontanal::testing::TempFolder>("rel-" + what));
+  return made.back()->path();
 }
 
 // The game's command line, in process.

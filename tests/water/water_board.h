@@ -1,7 +1,7 @@
 #pragma once
 // A tiny board written as a level file into a temporary resource folder and
-// opened in the real play scene: real templates, the real builder, the real
-// collision world.
+// opened in the real play scene (support/game.h): real templates, the real
+// builder, the real collision world.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "water/aguas_control.h"
+#include "support/game.h"
 #include "water/inlet_base.h"
 
 namespace fontanal::testing {
@@ -29,46 +30,27 @@ class WaterBoard : public ::testing::Test {
   static constexpr int kLevel = 900;
 
   void SetUp() override {
-    resetSharedValues();
+    game_ = std::make_unique<Game>(GameSetup{"water"});
     save_ = Save{};
-    dir_ = std::filesystem::temp_directory_path() / ("fontanal_water_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->setPreferences(std::make_unique<engine::Preferences>());
-    engine_->storage().setResourceRoots({dir_});
-    content::registerTemplates(*engine_);
-    content::registerPlayScenes(*engine_);
   }
-  void TearDown() override {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    resetSharedValues();
-  }
+  void TearDown() override { game_.reset(); }
 
-  engine::Engine& e() { return *engine_; }
+  engine::Engine& e() { return game_->engine(); }
 
   // A piece on cell (x, z) standing `level` levels up.
   void put(const std::string& name, float x, float z, int level = 0, const std::string& code = "N") {
-    save_.pieza.emplace_back(name);
-    save_.positionx.push_back(x);
-    save_.positiony.push_back(geometry::rootY(level));
-    save_.positionz.push_back(z);
-    save_.fijo.emplace_back(code);
+    place(save_, name, x, z, level, code);
   }
 
   // Writes the level file and opens the play scene on it.
   void open() {
     save_.level = kLevel;
-    const auto bytes = writeLevelFile(save_);
-    std::ofstream(dir_ / ("gm" + std::to_string(kLevel) + ".bytes"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    shared::ControladorJuego::nivelActual = kLevel;
-    ASSERT_TRUE(e().loadSceneNow("Levely5"));
+    game_->writeLevel(kLevel, save_);
+    ASSERT_TRUE(game_->openScene(kLevel, "Levely5"));
   }
 
-  void frames(int n) { e().runFrames(static_cast<std::uint64_t>(n)); }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  void frames(int n) { game_->frames(n); }
+  void seconds(float s) { game_->seconds(s); }
 
   // The piece whose root stands on cell (x, z) at `level`.
   engine::GameObject* piece(float x, float z, int level = 0) {
@@ -100,8 +82,7 @@ class WaterBoard : public ::testing::Test {
   Save save_;
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Game> game_;
 };
 
 }  // namespace fontanal::testing
