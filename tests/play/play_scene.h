@@ -43,6 +43,8 @@ struct UrlRecorder : engine::Platform {
   std::vector<std::string> opened;
 };
 
+using Piece = PlacedPiece;
+
 class PlayScene : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,10 +30,10 @@ void place(Save& s, const std::string& name, float x, float z, int level, const 
   s.fijo.emplace_back(code);
 }
 
-Save boardOf(const std::vector<Piece>& pieces, int level) {
+Save boardOf(const std::vector<PlacedPiece>& pieces, int level) {
   Save s;
   s.level = level;
-  for (const Piece& p : pieces) place(s, p.name, p.x, p.z, p.level, p.code);
+  for (const PlacedPiece& p : pieces) place(s, p.name, p.x, p.z, p.level, p.code);
   return s;
 }
 

@@ -18,7 +18,7 @@ namespace fontanal::testing {
 
 // A piece of a board: template name, cell centre (x, z), the level it stands
 // on (0 on the ground) and its code ("Y" fixed, "N" movable).
-struct Piece {
+struct PlacedPiece {
   std::string name;
   float x, z;
   int level = 0;
@@ -28,7 +28,7 @@ struct Piece {
 // Adds a piece to a level-file record, its root at the height of `level`.
 void place(Save& s, const std::string& name, float x, float z, int level = 0, const std::string& code = "N");
 // The level-file record of `level` holding `pieces`.
-Save boardOf(const std::vector<Piece>& pieces, int level);
+Save boardOf(const std::vector<PlacedPiece>& pieces, int level);
 
 struct GameSetup {
   std::string folder = "game";   // goes into the temporary folder's name
