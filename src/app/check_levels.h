@@ -18,8 +18,8 @@ using fontanal::CatalogueEntry;
 using fontanal::CatalogueMove;
 
 // Reads assets/levels/catalogue.json (or a file of the same shape) strictly:
-// any fault in it (play's reader would skip the entry) refuses the whole
-// file, with `why` saying the first.
+// any fault parseCatalogue names refuses the whole file, `why` saying the
+// first.
 std::optional<std::map<int, CatalogueEntry>> readCatalogue(const std::string& text, std::string& why);
 
 // What proving one level found.
