@@ -10,33 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/nrbf_records.h"
+
 namespace fontanal {
 
 namespace {
 
-enum : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleString = 17,
-};
-enum : std::uint8_t {
-    kTypePrimitive = 0,
-    kTypeSystemClass = 3,
-    kTypeClass = 4,
-    kTypePrimitiveArray = 7,
-    kLastBinaryType = 7,
-};
-enum : std::uint8_t { kPrimChar = 3, kPrimDecimal = 5, kPrimInt32 = 8, kPrimSingle = 11 };
+using namespace nrbf;
 
 // Save -> list -> element array -> string: no level file nests records deeper,
 // even with every object written inline.
