@@ -234,20 +234,16 @@ public:
         header();
         for (;;) {
             const std::uint8_t type = in_.u8();
+            if (isObjectRecord(type)) {
+                objectRecord(type, 1);
+                continue;
+            }
             switch (type) {
                 case kMessageEnd:
                     resolveChecks();
                     return toSave();
                 case kBinaryLibrary:
                     library();
-                    break;
-                case kClassWithId:
-                case kSystemClassWithMembersAndTypes:
-                case kClassWithMembersAndTypes:
-                case kBinaryObjectString:
-                case kArraySinglePrimitive:
-                case kArraySingleString:
-                    objectRecord(type, 1);
                     break;
                 case kHeader:
                 case kMemberReference:
@@ -442,6 +438,7 @@ private:
     Value memberValue(int depth) {
         for (;;) {
             const std::uint8_t type = in_.u8();
+            if (isObjectRecord(type)) return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
             switch (type) {
                 case kBinaryLibrary:
                     library();
@@ -450,13 +447,6 @@ private:
                     return reference();
                 case kObjectNull:
                     return Value{};
-                case kClassWithId:
-                case kSystemClassWithMembersAndTypes:
-                case kClassWithMembersAndTypes:
-                case kBinaryObjectString:
-                case kArraySinglePrimitive:
-                case kArraySingleString:
-                    return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
                 case kObjectNullMultiple256:
                 case kObjectNullMultiple:
                     fail("null run outside an array");

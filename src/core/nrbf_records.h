@@ -22,6 +22,22 @@ enum : std::uint8_t {
     kArraySingleString = 17,
 };
 
+// The record types that hold an object of their own (a class, a string, an
+// array), as opposed to references, nulls, libraries and framing.
+constexpr bool isObjectRecord(std::uint8_t type) {
+    switch (type) {
+        case kClassWithId:
+        case kSystemClassWithMembersAndTypes:
+        case kClassWithMembersAndTypes:
+        case kBinaryObjectString:
+        case kArraySinglePrimitive:
+        case kArraySingleString:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Binary type of a class member; the reader refuses anything past the last.
 enum : std::uint8_t {
     kTypePrimitive = 0,
