@@ -234,10 +234,6 @@ public:
         header();
         for (;;) {
             const std::uint8_t type = in_.u8();
-            if (isObjectRecord(type)) {
-                objectRecord(type, 1);
-                continue;
-            }
             switch (type) {
                 case kMessageEnd:
                     resolveChecks();
@@ -252,7 +248,8 @@ public:
                 case kObjectNullMultiple:
                     fail("record type " + std::to_string(type) + " outside an object");
                 default:
-                    fail("unknown record type " + std::to_string(type));
+                    if (!isObjectRecord(type)) fail("unknown record type " + std::to_string(type));
+                    objectRecord(type, 1);
             }
         }
     }
@@ -438,7 +435,6 @@ private:
     Value memberValue(int depth) {
         for (;;) {
             const std::uint8_t type = in_.u8();
-            if (isObjectRecord(type)) return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
             switch (type) {
                 case kBinaryLibrary:
                     library();
@@ -451,6 +447,7 @@ private:
                 case kObjectNullMultiple:
                     fail("null run outside an array");
                 default:
+                    if (isObjectRecord(type)) return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
                     fail("unexpected record type " + std::to_string(type) + " as a member value");
             }
         }
