@@ -24,19 +24,10 @@ enum : std::uint8_t {
 
 // The record types that hold an object of their own (a class, a string, an
 // array), as opposed to references, nulls, libraries and framing.
-constexpr bool isObjectRecord(std::uint8_t type) {
-    switch (type) {
-        case kClassWithId:
-        case kSystemClassWithMembersAndTypes:
-        case kClassWithMembersAndTypes:
-        case kBinaryObjectString:
-        case kArraySinglePrimitive:
-        case kArraySingleString:
-            return true;
-        default:
-            return false;
-    }
-}
+inline constexpr std::uint32_t kObjectRecords = 1u << kClassWithId | 1u << kSystemClassWithMembersAndTypes |
+                                                1u << kClassWithMembersAndTypes | 1u << kBinaryObjectString |
+                                                1u << kArraySinglePrimitive | 1u << kArraySingleString;
+constexpr bool isObjectRecord(std::uint8_t type) { return type < 32 && ((kObjectRecords >> type) & 1u) != 0; }
 
 // Binary type of a class member; the reader refuses anything past the last.
 enum : std::uint8_t {
