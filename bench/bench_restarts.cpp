@@ -11,7 +11,7 @@
 
 #include "content/catalog.h"
 #include "core/parts.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/engine.h"

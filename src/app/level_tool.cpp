@@ -1,5 +1,11 @@
 #include "app/level_tool.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/save_json.h"
@@ -18,36 +24,41 @@ int usageError(std::ostream& err, const std::string& why) {
   return 2;
 }
 
-int dump(const std::string& file, std::ostream& out, std::ostream& err) {
+// The board record in `file`: its contents as `read` gives them (nullopt and
+// a reason when it cannot), parsed by `parse` (a result with `save` or
+// `error`). Says why on `err` when there is none.
+template <class Read, class Parse>
+std::optional<Save> loadRecord(const std::string& file, Read read, Parse parse, std::ostream& err) {
   std::string why;
-  const auto bytes = files::readAll(file, files::kDefaultReadLimit, &why);
-  if (!bytes) {
+  const auto contents = read(file, files::kDefaultReadLimit, &why);
+  if (!contents) {
     err << "fontanal: " << why << "\n";
-    return 1;
+    return std::nullopt;
   }
-  const LevelFileRead r = readLevelFile(*bytes);
+  auto r = parse(*contents);
   if (!r) {
     err << "fontanal: " << file << ": " << r.error << "\n";
-    return 1;
+    return std::nullopt;
   }
-  out << saveToJson(*r.save) << "\n";
+  return std::move(*r.save);
+}
+
+int dump(const std::string& file, std::ostream& out, std::ostream& err) {
+  const auto save = loadRecord(
+      file, [](const auto&... a) { return files::readAll(a...); },
+      [](const std::vector<std::uint8_t>& bytes) { return readLevelFile(bytes); }, err);
+  if (!save) return 1;
+  out << saveToJson(*save) << "\n";
   return 0;
 }
 
 int encode(const std::string& in, const std::string& outFile, std::ostream& err) {
+  const auto save = loadRecord(
+      in, [](const auto&... a) { return files::readText(a...); },
+      [](const std::string& text) { return saveFromJson(text); }, err);
+  if (!save) return 1;
   std::string why;
-  const auto text = files::readText(in, files::kDefaultReadLimit, &why);
-  if (!text) {
-    err << "fontanal: " << why << "\n";
-    return 1;
-  }
-  const SaveFromJson r = saveFromJson(*text);
-  if (!r) {
-    err << "fontanal: " << in << ": " << r.error << "\n";
-    return 1;
-  }
-  why.clear();
-  if (!files::writeAtomic(outFile, writeLevelFile(*r.save), &why)) {
+  if (!files::writeAtomic(outFile, writeLevelFile(*save), &why)) {
     err << "fontanal: " << why << "\n";
     return 1;
   }

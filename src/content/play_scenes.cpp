@@ -19,7 +19,7 @@
 #include "content/templates/template_kit.h"
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"

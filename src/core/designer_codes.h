@@ -15,10 +15,10 @@ inline constexpr std::array<NameFamily, 7> kDesignerBehaviourOrder{
 };
 
 // The code the level designer writes for a piece whose chosen behaviour is
-// `behaviour` (NoConfiguration for a piece that carries none) with `flags`.
-// Unlike the board saver, a movable ControlPieza records only textures 2 and
-// 3 ("A", "B"), a movable stone fountain records nothing, and ControlFijo,
-// cambiaMascara and ControlPiezaFuente record textures even when not fixed.
+// `behaviour` (NoConfiguration for a piece that carries none) with `flags`:
+// the board saver's code (boardCodeFor), except that ControlFijo,
+// cambiaMascara and ControlPiezaFuente record their textures even when not
+// fixed.
 std::string designerCodeFor(NameFamily behaviour, const PieceFlags& flags);
 
 }  // namespace fontanal

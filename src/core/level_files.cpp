@@ -1,5 +1,7 @@
 #include "core/level_files.h"
 
+#include "engine/files.h"
+
 namespace fontanal {
 
 std::string levelResourceName(int level) { return level == 0 ? "gm" : "gm" + std::to_string(level); }
@@ -14,32 +16,25 @@ std::string authoringBoardCopyName(int level) { return "gamesave" + std::to_stri
 std::string authoringSolutionCopyName(int level) { return "so" + std::to_string(level) + ".bytes"; }
 std::string olderAuthoringSolutionCopyName(int level) { return "solu" + std::to_string(level) + ".bytes"; }
 
-std::optional<std::filesystem::path> joinFileName(const std::filesystem::path& folder, std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
-    if (folder.empty()) return std::filesystem::path(name);
-    return folder / std::filesystem::path(name);
-}
-
 std::filesystem::path designerLevelPath(int level, const PlatformIdentity& platform,
                                                        const std::filesystem::path& dataFolder,
                                                        const std::filesystem::path& designerFolder) {
     const bool inData = platform.platform == Platform::Android;
-    return *joinFileName(inData ? dataFolder : designerFolder, designerLevelFileName(level));
+    return *engine::files::join(inData ? dataFolder : designerFolder, designerLevelFileName(level));
 }
 
 std::filesystem::path designerSolutionPath(int level, const PlatformIdentity& platform,
                                                           const std::filesystem::path& dataFolder,
                                                           const std::filesystem::path& designerFolder) {
     const bool inData = platform.platform != Platform::Other;
-    return *joinFileName(inData ? dataFolder : designerFolder, designerSolutionFileName(level));
+    return *engine::files::join(inData ? dataFolder : designerFolder, designerSolutionFileName(level));
 }
 
 std::filesystem::path boardSnapshotPath(const PlatformIdentity& platform,
                                                        const std::filesystem::path& dataFolder,
                                                        const std::filesystem::path& designerFolder) {
     const bool inData = platform.platform != Platform::Other;
-    return *joinFileName(inData ? dataFolder : designerFolder, boardSnapshotFileName());
+    return *engine::files::join(inData ? dataFolder : designerFolder, boardSnapshotFileName());
 }
 
 bool readsDesignerCopies(const PlatformIdentity& platform, bool designMode) {

@@ -35,11 +35,6 @@ std::string olderAuthoringSolutionCopyName(int level);  // "solu" + N + ".bytes"
 inline constexpr std::string_view kAuthoringFolder = "Assets/Resources/";
 std::filesystem::path authoringFolder(const std::filesystem::path& designerDir);
 
-// `folder` joined with a bare file name. Refuses (nullopt) a name that is
-// empty, "." or "..", or holds a path separator or NUL, so a name can never
-// step out of the folder. An empty folder means the working folder.
-std::optional<std::filesystem::path> joinFileName(const std::filesystem::path& folder, std::string_view name);
-
 // Where the designer's files and the board snapshot live: the per-user data
 // folder on the phones (the designer level only on Android), the designer's
 // level folder everywhere else.

@@ -10,33 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/nrbf_records.h"
+
 namespace fontanal {
 
 namespace {
 
-enum : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleString = 17,
-};
-enum : std::uint8_t {
-    kTypePrimitive = 0,
-    kTypeSystemClass = 3,
-    kTypeClass = 4,
-    kTypePrimitiveArray = 7,
-    kLastBinaryType = 7,
-};
-enum : std::uint8_t { kPrimChar = 3, kPrimDecimal = 5, kPrimInt32 = 8, kPrimSingle = 11 };
+using namespace nrbf;
 
 // Save -> list -> element array -> string: no level file nests records deeper,
 // even with every object written inline.
@@ -261,14 +241,6 @@ public:
                 case kBinaryLibrary:
                     library();
                     break;
-                case kClassWithId:
-                case kSystemClassWithMembersAndTypes:
-                case kClassWithMembersAndTypes:
-                case kBinaryObjectString:
-                case kArraySinglePrimitive:
-                case kArraySingleString:
-                    objectRecord(type, 1);
-                    break;
                 case kHeader:
                 case kMemberReference:
                 case kObjectNull:
@@ -276,7 +248,8 @@ public:
                 case kObjectNullMultiple:
                     fail("record type " + std::to_string(type) + " outside an object");
                 default:
-                    fail("unknown record type " + std::to_string(type));
+                    if (!isObjectRecord(type)) fail("unknown record type " + std::to_string(type));
+                    objectRecord(type, 1);
             }
         }
     }
@@ -470,17 +443,11 @@ private:
                     return reference();
                 case kObjectNull:
                     return Value{};
-                case kClassWithId:
-                case kSystemClassWithMembersAndTypes:
-                case kClassWithMembersAndTypes:
-                case kBinaryObjectString:
-                case kArraySinglePrimitive:
-                case kArraySingleString:
-                    return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
                 case kObjectNullMultiple256:
                 case kObjectNullMultiple:
                     fail("null run outside an array");
                 default:
+                    if (isObjectRecord(type)) return Value{Value::Ref, 0, 0, objectRecord(type, depth + 1)};
                     fail("unexpected record type " + std::to_string(type) + " as a member value");
             }
         }

@@ -10,28 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "core/nrbf_records.h"
+
 namespace fontanal {
 
 namespace {
 
-// Record type bytes and the few enumeration values a level file uses.
-enum : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleString = 17,
-};
-enum : std::uint8_t { kTypePrimitive = 0, kTypeSystemClass = 3, kTypeStringArray = 6, kTypePrimitiveArray = 7 };
-enum : std::uint8_t { kPrimInt32 = 8, kPrimSingle = 11 };
+using namespace nrbf;
 
 constexpr std::int32_t kLibraryId = 2;
 

@@ -133,6 +133,18 @@ PieceFlags applyCode(NameFamily family, std::string_view code, PieceFlags flags)
     return flags;
 }
 
+std::string texturedCode(std::string code, const PieceFlags& f) {
+    // Each later texture that is set replaces the result: the same order in
+    // which the textures replace the material.
+    const bool plants = f.esTextura4;
+    if (f.esTextura2) code = plants ? "4" : "2";
+    if (f.esTextura3) code = plants ? "5" : "3";
+    if (f.esTextura5) code = plants ? "7" : "6";
+    if (f.esTextura6) code = plants ? "9" : "8";
+    if (f.esTextura7) code = plants ? "D" : "C";
+    return code;
+}
+
 std::string boardCodeFor(NameFamily family, const PieceFlags& f) {
     switch (family) {
         case NameFamily::ControlPiezaFuente:
@@ -147,15 +159,7 @@ std::string boardCodeFor(NameFamily family, const PieceFlags& f) {
                 if (f.esTextura3) code = "B";
                 return code;
             }
-            // Each later texture that is set replaces the result: the same
-            // order in which the textures replace the material.
-            const bool plants = f.esTextura4;
-            std::string code = f.esTextura2 ? (plants ? "4" : "2") : "Y";
-            if (f.esTextura3) code = plants ? "5" : "3";
-            if (f.esTextura5) code = plants ? "7" : "6";
-            if (f.esTextura6) code = plants ? "9" : "8";
-            if (f.esTextura7) code = plants ? "D" : "C";
-            return code;
+            return texturedCode("Y", f);
         }
         case NameFamily::ControlPiezaPfuente:
             if (!f.esPiezaFija) return "N";

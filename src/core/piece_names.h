@@ -66,6 +66,11 @@ int colourOf(std::string_view name);
 // whole strings; one the family does not take changes nothing.
 PieceFlags applyCode(NameFamily family, std::string_view code, PieceFlags flags);
 
+// `code` with the textures of `flags` written over it, the last set texture
+// winning, each with its planted variant when the plants are on ("2"/"4",
+// "3"/"5", "6"/"7", "8"/"9", "C"/"D"): the codes of a fixed, textured piece.
+std::string texturedCode(std::string code, const PieceFlags& flags);
+
 // The code the board saver writes for a piece of `family` with `flags`.
 // A movable piece is never given a code that would fix it on reload, so a
 // board written and read back (the snapshot taken while a solution is shown)

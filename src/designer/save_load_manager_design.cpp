@@ -1,13 +1,13 @@
 #include "designer/save_load_manager_design.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/piece_configuration.h"
-#include "core/save_load_manager.h"
+#include "core/board_builder.h"
+#include "core/board_plan.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "designer/ui_manager_script1.h"
@@ -32,47 +32,31 @@ void SaveLoadManagerDesign::awake() {
   LevelFileRead r = readLevelFile(*bytes);
   if (!r) return;
   const Save& save = *r.save;
-  for (std::size_t i = 0; i < save.pieza.size(); ++i) {
-    if (!save.pieza[i] || !save.hasPosition(i)) break;
-    const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) break;
-    const std::string& name = *save.pieza[i];
-    const std::string code = save.codeAt(i);
-    if (name.find("Cub") != std::string::npos) ++contadorFuentes;
-    for (const Template& t : templates) {
-      if (t.name.empty() || name.find(t.name) == std::string::npos) continue;
-      ultimaPlantilla = t;
-      GameObject* clone = UIManagerScript1::placeMovable(engine(), t, pos);
-      if (!clone || code != "Y") continue;
-      PieceConfiguration* c = SaveLoadManager::configurationOf(*clone, NameFamily::ControlPieza);
-      if (!c) c = SaveLoadManager::configurationOf(*clone, NameFamily::ControlFijo);
-      if (c) {
-        PieceFlags f = c->flags();
-        f.esPiezaFija = true;
-        c->setFlags(f);
-      }
+  // Every "Cub" piece counts as a target, matched or not.
+  for (std::size_t i = 0, n = buildableEntries(save); i < n; ++i)
+    if (save.pieza[i]->find("Cub") != std::string::npos) ++contadorFuentes;
+  UIManagerScript1::placeOlderBoard(engine(), templates, save, ultimaPlantilla, [&](GameObject* clone, std::size_t i) {
+    if (save.codeAt(i) != "Y") return;
+    PieceConfiguration* c = board_builder::configurationOf(*clone, NameFamily::ControlPieza);
+    if (!c) c = board_builder::configurationOf(*clone, NameFamily::ControlFijo);
+    if (c) {
+      PieceFlags f = c->flags();
+      f.esPiezaFija = true;
+      c->setFlags(f);
     }
-  }
+  });
 }
 
 void SaveLoadManagerDesign::start() { shared::ControladorJuego::requiredFuentes = contadorFuentes; }
 
 Save SaveLoadManagerDesign::collect() {
-  Save s;
-  respawns.clear();
-  for (GameObject* go : engine().findObjectsWithTag("Pieza")) {
-    if (go->destroyRequested()) continue;
-    respawns.emplace_back(go);
-    const Vec3 p = go->transform()->position();
-    const PieceConfiguration* c = SaveLoadManager::configurationOf(*go, NameFamily::ControlFijo);
-    s.pieza.emplace_back(go->name());
-    s.positionx.push_back(p.x);
-    s.positiony.push_back(p.y);
-    s.positionz.push_back(p.z);
-    s.fijo.emplace_back(c && c->flags().esPiezaFija ? "Y" : "N");
-  }
-  s.level = shared::ControladorJuego::nivelActual;
-  return s;
+  board_builder::Collect how;
+  // Only a fixed ControlFijo piece is written as fixed.
+  how.code = [](const GameObject& go) -> std::string {
+    const PieceConfiguration* c = board_builder::configurationOf(go, NameFamily::ControlFijo);
+    return c && c->flags().esPiezaFija ? "Y" : "N";
+  };
+  return board_builder::collect(engine(), how, &respawns);
 }
 
 bool SaveLoadManagerDesign::write(const fs::path& path) {
@@ -88,11 +72,11 @@ bool SaveLoadManagerDesign::write(const fs::path& path) {
 }
 
 void SaveLoadManagerDesign::salvarEscena() {
-  write(*joinFileName(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
+  write(*files::join(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
 }
 
 void SaveLoadManagerDesign::salvarEscenaSolucion() {
-  write(*joinFileName(authoringFolder(engine().storage().designerDir()),
+  write(*files::join(authoringFolder(engine().storage().designerDir()),
                       olderAuthoringSolutionCopyName(shared::ControladorJuego::nivelActual)));
 }
 

@@ -1,13 +1,12 @@
 #include "designer/ui_manager_script1.h"
 
-#include <cmath>
-#include <iostream>
-
 #include <algorithm>
+#include <iostream>
 
 #include "core/geometry.h"
 #include "core/level_files.h"
-#include "core/save_load_manager.h"
+#include "core/board_builder.h"
+#include "core/board_plan.h"
 #include "engine/collider.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
@@ -27,7 +26,7 @@ int UIManagerScript1::designerTopLayer() { return layers::fromName("Guia"); }
 
 void UIManagerScript1::addDesignerTop(Engine& e, GameObject* piece) {
   for (NameFamily f : {NameFamily::ControlPiezaCubetaB, NameFamily::ControlPiezaC, NameFamily::cambiaMascara})
-    if (SaveLoadManager::configurationOf(*piece, f)) return;
+    if (board_builder::configurationOf(*piece, f)) return;
   // A template whose top is a drop surface already needs none.
   for (Transform* c : piece->transform()->children())
     if (c->gameObject()->compareTag("Map")) return;
@@ -57,39 +56,30 @@ void UIManagerScript1::doCargarEscena() {
   if (!bytes) return;
   LevelFileRead r = readLevelFile(*bytes);
   if (!r) return;
-  const Save& save = *r.save;
-  for (std::size_t i = 0; i < save.pieza.size(); ++i) {
-    if (!save.pieza[i] || !save.hasPosition(i)) break;
+  placeOlderBoard(engine(), templates, *r.save, ultimaPlantilla);
+}
+
+void UIManagerScript1::placeOlderBoard(Engine& e, const std::vector<Template>& templates, const Save& save,
+                                       Template& last,
+                                       const std::function<void(GameObject*, std::size_t)>& placed) {
+  const std::size_t n = buildableEntries(save);
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) break;
-    for (const Template& t : templates)
-      if (!t.name.empty() && save.pieza[i]->find(t.name) != std::string::npos) {
-        ultimaPlantilla = t;
-        placeMovable(engine(), t, pos);
-      }
+    for (const Template& t : templates) {
+      if (t.name.empty() || save.pieza[i]->find(t.name) == std::string::npos) continue;
+      last = t;
+      GameObject* clone = placeMovable(e, t, pos);
+      if (clone && placed) placed(clone, i);
+    }
   }
 }
 
-Save UIManagerScript1::collect() {
-  Save s;
-  respawns.clear();
-  for (GameObject* go : engine().findObjectsWithTag("Pieza")) {
-    if (go->destroyRequested()) continue;
-    respawns.emplace_back(go);
-    const Vec3 p = go->transform()->position();
-    s.pieza.emplace_back(go->name());
-    s.positionx.push_back(p.x);
-    s.positiony.push_back(p.y);
-    s.positionz.push_back(p.z);
-  }
-  s.level = shared::ControladorJuego::nivelActual;
-  return s;
-}
+Save UIManagerScript1::collect() { return board_builder::collect(engine(), {}, &respawns); }
 
 void UIManagerScript1::salvarEscena() {
   checkSalvar = true;
   const fs::path path =
-      *joinFileName(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
+      *files::join(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
   std::string why;
   if (!files::writeAtomic(path, writeLevelFile(collect()), &why))
     std::cerr << "authoring copy: could not save " << path.string() << ": " << why << "\n";

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,13 @@ class UIManagerScript1 : public engine::Behaviour {
   // bricks) and pieces whose top is tagged already get none.
   static void addDesignerTop(engine::Engine& e, engine::GameObject* piece);
   static int designerTopLayer();
+  // Places an older board as the older loaders do: every entry up to the
+  // first without a name or a real position, once for every template whose
+  // name its name contains (not just the first), each clone by placeMovable.
+  // `last` is left at the last template used; `placed` hears of every clone.
+  static void placeOlderBoard(engine::Engine& e, const std::vector<engine::Template>& templates, const Save& save,
+                              engine::Template& last,
+                              const std::function<void(engine::GameObject* clone, std::size_t entry)>& placed = {});
 
   FONTANAL_DECLARE_OPERATIONS();
 };

@@ -12,7 +12,7 @@
 #include "core/nrbf_writer.h"
 #include "core/parts.h"
 #include "core/piece_configuration.h"
-#include "core/save_load_manager.h"
+#include "core/board_builder.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
@@ -119,7 +119,7 @@ const std::vector<ToggleRule>& toggleRules() {
   return rules;
 }
 
-PieceConfiguration* configOf(const GameObject& piece, NameFamily f) { return SaveLoadManager::configurationOf(piece, f); }
+PieceConfiguration* configOf(const GameObject& piece, NameFamily f) { return board_builder::configurationOf(piece, f); }
 
 }  // namespace
 
@@ -551,21 +551,13 @@ PieceConfiguration* UIManagerScriptDesign::designerBehaviour(const GameObject& p
 }
 
 Save UIManagerScriptDesign::designerRecord() {
-  Save s;
-  for (GameObject* go : engine().findObjectsWithTag("Pieza")) {
-    // A piece deleted this frame is still findable until the frame ends.
-    if (go->destroyRequested()) continue;
-    const Vec3 p = go->transform()->position();
+  board_builder::Collect how;
+  how.code = [](const GameObject& go) {
     NameFamily family;
-    const PieceConfiguration* c = designerBehaviour(*go, &family);
-    s.pieza.emplace_back(go->name());
-    s.positionx.push_back(p.x);
-    s.positiony.push_back(p.y);
-    s.positionz.push_back(p.z);
-    s.fijo.emplace_back(designerCodeFor(family, c ? c->flags() : PieceFlags{}));
-  }
-  s.level = shared::ControladorJuego::nivelActual;
-  return s;
+    const PieceConfiguration* c = designerBehaviour(go, &family);
+    return designerCodeFor(family, c ? c->flags() : PieceFlags{});
+  };
+  return board_builder::collect(engine(), how);
 }
 
 fs::path UIManagerScriptDesign::levelPath() const {

@@ -1,5 +1,6 @@
 #include "frontend/select_level1.h"
 
+#include "core/part_progress.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/engine.h"
 #include "frontend/ui_manager_sel_script.h"
@@ -14,7 +15,7 @@ void show(const engine::Ref<engine::GameObject>& r, bool on) {
 
 void SelectLevel1::awake() {
   const int parte = shared::UIManagerSelScript0::parte;
-  levelMax = UIManagerSelScript::progresoDe(engine().prefs(), parte);
+  levelMax = openedProgress(engine().prefs(), parte);
   if (parte == 1)
     if (auto* t = texto1.get()) t->text = std::to_string(levelMax);
   show(etiqueta1, parte == 1);

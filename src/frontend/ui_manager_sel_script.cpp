@@ -1,6 +1,7 @@
 #include "frontend/ui_manager_sel_script.h"
 
 #include "audio/audio_manager0.h"
+#include "core/part_progress.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script_design.h"
@@ -24,13 +25,6 @@ int UIManagerSelScript::panelDe(int numlevel) {
   if (numlevel <= 30) return 3;
   if (numlevel <= 40) return 4;
   return 5;
-}
-
-std::string UIManagerSelScript::claveProgreso(int part) { return "levelMaxP" + std::to_string(part); }
-
-int UIManagerSelScript::progresoDe(const engine::Preferences& prefs, int part) {
-  const int lo = progresoPorDefecto(part);
-  return prefs.getIntIn(claveProgreso(part), lo, lo, lo + 50);
 }
 
 void UIManagerSelScript::awake() {
@@ -58,7 +52,7 @@ void UIManagerSelScript::Level(int numlevel) {
   numlevel1 = numlevel;
   if (parte >= 1 && parte <= 11) level = numlevel + 50 * (parte - 1);
   if (shared::UIManagerSelScript0::var_design == 1) accesoPermitido = true;
-  levelMax = progresoDe(engine().prefs(), parte);
+  levelMax = openedProgress(engine().prefs(), parte);
   if (level <= levelMax + 1) accesoPermitido = true;
   if (!accesoPermitido) {
     // Levels open in order: the one before this one opens it.
@@ -117,12 +111,12 @@ void UIManagerSelScript::ocultarAviso() {
 
 void UIManagerSelScript::botonRestartDown() {
   const int parte = shared::UIManagerSelScript0::parte;
-  engine().prefs().setInt(claveProgreso(parte), progresoPorDefecto(parte));
+  engine().prefs().setInt(progressKey(parte), progressFloor(parte));
 }
 
 void UIManagerSelScript::botonOpenDown() {
   const int parte = shared::UIManagerSelScript0::parte;
-  engine().prefs().setInt(claveProgreso(parte), 50 * parte);
+  engine().prefs().setInt(progressKey(parte), progressFloor(parte) + 50);
 }
 
 }  // namespace fontanal

@@ -36,12 +36,6 @@ class UIManagerSelScript : public engine::Behaviour, public shared::UIManagerSel
 
   // Panel 1..5 of a button number within the part.
   static int panelDe(int numlevel);
-  // "levelMaxP" + part, and its value when missing: 50 × (part − 1).
-  static std::string claveProgreso(int part);
-  static int progresoPorDefecto(int part) { return 50 * (part - 1); }
-  // The stored progress of a part read into its range 50 × (part − 1) .. 50 × part,
-  // so a damaged or hand-edited value can neither lock the part nor overflow.
-  static int progresoDe(const engine::Preferences& prefs, int part);
 
   void awake() override;
   void update() override;

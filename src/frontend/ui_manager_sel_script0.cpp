@@ -3,6 +3,7 @@
 #include <array>
 
 #include "audio/audio_manager0.h"
+#include "core/part_progress.h"
 #include "engine/engine.h"
 
 namespace fontanal {
@@ -71,7 +72,7 @@ void UIManagerSelScript0::botonDesign4Down() { pulsarDesign(4); }
 void UIManagerSelScript0::botonRestartDown() {
   engine::Preferences& p = engine().prefs();
   const engine::Preferences::Batch together(p);  // one action, one replacement of the file
-  for (int part = 1; part <= 11; ++part) p.setInt("levelMaxP" + std::to_string(part), 50 * (part - 1));
+  for (int part = 1; part <= 11; ++part) p.setInt(progressKey(part), progressFloor(part));
 }
 
 void UIManagerSelScript0::solu0() {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "board/move_bloque.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
 #include "engine/ui/button.h"

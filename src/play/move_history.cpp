@@ -6,8 +6,9 @@
 #include <string>
 
 #include "board/move_bloque.h"
+#include "core/part_progress.h"
 #include "core/parts.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
@@ -135,7 +136,7 @@ void MoveHistory::score() {
   Preferences& prefs = engine().prefs();
   level_stars::record(prefs, C::nivelActual, stars);
   const int part = shared::UIManagerSelScript0::parte;
-  const int progress = std::max(prefs.getInt("levelMaxP" + std::to_string(part), 0), C::nivelActual);
+  const int progress = std::max(recordedProgress(prefs, part), C::nivelActual);
   const int earned = panel_credits::award(prefs, part, progress);
   if (earned > 0) {
     if (manager) manager->doRecuperarSoluciones();

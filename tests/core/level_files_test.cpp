@@ -9,12 +9,14 @@
 #include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
+#include "engine/files.h"
 #include "support/temp_folder.h"
 
 namespace fontanal {
 namespace {
 
 namespace fs = std::filesystem;
+namespace files = fontanal::engine::files;
 
 TEST(LevelFiles, ResourceAndFileNames) {
     EXPECT_EQ(levelResourceName(0), "gm");
@@ -62,13 +64,13 @@ TEST(LevelFiles, DesignerCopiesAreReadInDesignModeOrWhenAuthoringOnADesktop) {
 
 TEST(LevelFiles, JoinRefusesNamesThatLeaveTheFolder) {
     for (std::string_view bad : {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..\\x"})
-        EXPECT_EQ(joinFileName("/levels", bad), std::nullopt) << bad;
-    EXPECT_EQ(joinFileName("/levels", std::string_view("gm1\0x", 5)), std::nullopt);
-    EXPECT_EQ(joinFileName("/levels", "gm1.bytes"), fs::path("/levels/gm1.bytes"));
-    EXPECT_EQ(joinFileName("/levels/", "gm1.bytes"), fs::path("/levels/gm1.bytes"));
-    EXPECT_EQ(joinFileName("/levels", "..gm1"), fs::path("/levels/..gm1"));
-    EXPECT_EQ(joinFileName("", "gm1.bytes"), fs::path("gm1.bytes"));
-    EXPECT_EQ(*joinFileName(fs::path(kAuthoringFolder), authoringBoardCopyName(4)),
+        EXPECT_EQ(files::join("/levels", bad), std::nullopt) << bad;
+    EXPECT_EQ(files::join("/levels", std::string_view("gm1\0x", 5)), std::nullopt);
+    EXPECT_EQ(files::join("/levels", "gm1.bytes"), fs::path("/levels/gm1.bytes"));
+    EXPECT_EQ(files::join("/levels/", "gm1.bytes"), fs::path("/levels/gm1.bytes"));
+    EXPECT_EQ(files::join("/levels", "..gm1"), fs::path("/levels/..gm1"));
+    EXPECT_EQ(files::join("", "gm1.bytes"), fs::path("gm1.bytes"));
+    EXPECT_EQ(*files::join(fs::path(kAuthoringFolder), authoringBoardCopyName(4)),
               fs::path("Assets/Resources/gamesave4.bytes"));
 }
 

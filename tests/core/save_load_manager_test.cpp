@@ -1,4 +1,5 @@
-// The board builder and saver on real level files in a temporary folder.
+// The board builder and saver (LevelBoard, the board part of the play scene's
+// SaveLoadManager) on real level files in a temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/board_plan.h"
 #include "core/controlador_juego.h"
+#include "core/geometry.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
-#include "core/save_load_manager.h"
+#include "core/level_board.h"
 #include "core/shared_values.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
@@ -92,7 +97,7 @@ class SaveLoadManagerTest : public ::testing::Test {
 
     e.registerScene("Play", [this](Engine& en) {
       en.createObject("Controlador")->addComponent<ControladorJuego>();
-      m = en.createObject("Manager")->addComponent<SaveLoadManager>();
+      m = en.createObject("Manager")->addComponent<LevelBoard>();
       for (auto& n : order) m->templates.push_back(Template{n});
     });
   }
@@ -140,7 +145,7 @@ class SaveLoadManagerTest : public ::testing::Test {
   Engine e;
   fontanal::testing::TempFolder dir{"slm"};
   std::vector<std::string> order;
-  SaveLoadManager* m = nullptr;
+  LevelBoard* m = nullptr;
 };
 
 TEST_F(SaveLoadManagerTest, TheFirstContainedTemplateInListOrderIsClonedWithNameAndColour) {
@@ -425,6 +430,70 @@ TEST_F(SaveLoadManagerTest, AuthoringCopiesGoUnderAssetsResourcesAndReplaceTheOl
   EXPECT_EQ(l.save->positionx, (std::vector<float>{-40, 20}));
   EXPECT_EQ(so.save->positionx, (std::vector<float>{0, 20}));
   EXPECT_EQ(so.save->fijo, (std::vector<std::optional<std::string>>{"N", "4"}));
+}
+
+// A shipped level planned without an engine, then built: the builder places
+// exactly the plan. Some of its names match none of this fixture's templates
+// (the fixed blocks) and build nothing, so both paths of the plan are seen.
+TEST_F(SaveLoadManagerTest, AShippedLevelIsBuiltAsItsPlanSays) {
+  const fs::path shipped = fs::path(FONTANAL_SOURCE_DIR) / "assets" / "levels";
+  const auto bytes = files::readAll(shipped / "gm351.bytes");
+  ASSERT_TRUE(bytes);
+  const LevelFileRead r = readLevelFile(*bytes);
+  ASSERT_TRUE(r) << r.error;
+  const BoardPlan plan = planBoard(*r.save, order);
+
+  // The level's facts, as the generator wrote them beside it.
+  const auto catalogue = files::readText(shipped / "catalogue.json");
+  ASSERT_TRUE(catalogue);
+  int targets = -1;
+  const nlohmann::json facts = nlohmann::json::parse(*catalogue);
+  for (const auto& l : facts["levels"])
+    if (l["level"] == 351) targets = l["targets"];
+  EXPECT_EQ(plan.waterTargets, targets);
+  EXPECT_EQ(plan.refusedStack + plan.refusedBoard, 0);
+  ASSERT_FALSE(plan.pieces.empty());
+  EXPECT_LT(plan.pieces.size(), r.save->pieza.size());
+  // Every planned piece stands on a cell centre of the 7x7 board, at a root.
+  for (const PlannedPiece& p : plan.pieces) {
+    SCOPED_TRACE(p.name);
+    const float col = (p.position.x - geometry::kFirstCell7) / geometry::kCell;
+    const float row = (p.position.z - geometry::kFirstCell7) / geometry::kCell;
+    const float level = (p.position.y - geometry::kGroundRootY) / geometry::kLevel;
+    for (float v : {col, row, level}) {
+      EXPECT_NEAR(v, std::round(v), 1e-4f);
+      EXPECT_GE(v, 0.0f);
+      EXPECT_LE(v, 6.0f);
+    }
+    EXPECT_EQ(*r.save->pieza[p.entry], p.name);
+  }
+
+  ASSERT_TRUE(files::writeAtomic(dir / "assets" / "gm351.bytes", *bytes));
+  e.storage().setResourceRoots({dir / "assets"});
+  play(351);
+  const auto ps = pieces();
+  ASSERT_EQ(ps.size(), plan.pieces.size());
+  EXPECT_EQ(ControladorJuego::requiredFuentes, plan.waterTargets);
+  e.frame();  // the clones' start steps
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    const PlannedPiece& p = plan.pieces[i];
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(ps[i]->transform()->position(), p.position);
+    const TestConfig* c = config(ps[i]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->templateName, p.templateName);
+    EXPECT_EQ(c->colorAtStart, p.colour);
+    if (p.colour != 0) {
+      EXPECT_EQ(ps[i]->name(), p.name);
+    }
+    const PieceFlags expected = p.code != "N" && c->fam == p.family ? applyCode(p.family, p.code, PieceFlags{}) : PieceFlags{};
+    EXPECT_EQ(c->flagsAtStart, expected);
+  }
+  // Collected back, the board is the planned entries, in order.
+  const Save back = m->collect();
+  ASSERT_EQ(back.pieza.size(), plan.pieces.size());
+  for (std::size_t i = 0; i < back.pieza.size(); ++i)
+    EXPECT_EQ(back.positionx[i], r.save->positionx[plan.pieces[i].entry]);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "content/templates/templates.h"
 #include "core/geometry.h"
 #include "core/piece_configuration.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared_values.h"
 #include "designer/ui_manager_script_design.h"
 #include "engine/camera.h"

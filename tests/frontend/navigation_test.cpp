@@ -3,7 +3,7 @@
 #include "menu_fixture.h"
 
 #include "board/rotate_camera3.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script.h"
 #include "designer/ui_manager_script_design.h"

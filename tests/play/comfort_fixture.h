@@ -20,7 +20,7 @@
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
 #include "core/parts.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
 #include "engine/camera.h"

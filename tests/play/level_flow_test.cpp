@@ -3,6 +3,7 @@
 #include "play_scene.h"
 
 #include "audio/new_audio_manager.h"
+#include "core/nrbf_reader.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -359,6 +360,26 @@ TEST_F(PlayScene, AHeadlessPlaySceneMakesNoTexturePixels) {
         EXPECT_TRUE(m->mainTexture->deferredPending()) << m->mainTexture->name << " on " << r->gameObject()->name();
       }
   EXPECT_GT(textured, 10) << "the scene has its textured ground and pieces";
+}
+
+// The scene's manager answers to the board's operations by name as well as to
+// its own: the authoring copy and clearing the board.
+TEST_F(PlayScene, TheBoardOperationsAnswerByNameOnTheScenesManager) {
+  writeLevel(3, solvedRow());
+  open(3);
+  const std::size_t built = pieces().size();
+  ASSERT_GT(built, 0u);
+  ASSERT_TRUE(slm()->callOperation("salvarEscena"));
+  const auto copy = engine::files::readAll(dir() / "designer" / "Assets/Resources/gamesave3.bytes");
+  ASSERT_TRUE(copy);
+  const LevelFileRead r = readLevelFile(*copy);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.save->pieza.size(), built);
+  ASSERT_TRUE(slm()->callOperation("doBorradoPiezas"));
+  frames(1);
+  EXPECT_TRUE(pieces().empty());
+  EXPECT_TRUE(slm()->callOperation("doRestartLevel"));
+  EXPECT_EQ(pieces().size(), built);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "core/parts.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/save.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared_values.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/camera.h"

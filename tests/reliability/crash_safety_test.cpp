@@ -13,7 +13,7 @@
 #include "app/session.h"
 #include "content/catalog.h"
 #include "core/nrbf_reader.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"

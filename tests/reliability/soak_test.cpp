@@ -12,7 +12,7 @@
 
 #include "app/session.h"
 #include "content/catalog.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/camera.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/templates/template_kit.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "water/cascada_test.h"
 #include "water/cascada_test2.h"
 #include "water/fuente_cubeta_b.h"

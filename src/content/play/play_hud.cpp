@@ -6,7 +6,7 @@
 #include "content/play/hint_placement.h"
 #include "content/play/play_hud_layout.h"
 #include "core/controlador_juego.h"
-#include "core/save_load_manager.h"
+#include "play/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
