@@ -55,6 +55,9 @@ PlatformIdentity identityOf(const engine::Storage& s) {
   return id;
 }
 
+// Design mode is part selection's var_design (UIManagerSelScript0), the hidden
+// developer switch; level selection's var_design of the same name says which
+// scene opens and is not read here (docs/architecture.md, "Two var_design").
 bool designerCopiesFirst(const engine::Storage& s) {
   return shared::SaveLoadManager::designerCopies ||
          readsDesignerCopies(identityOf(s), shared::UIManagerSelScript0::var_design != 0);
