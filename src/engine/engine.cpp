@@ -35,7 +35,6 @@ Engine& Engine::current() {
   if (!current_) throw std::logic_error("no engine");
   return *current_;
 }
-bool Engine::hasCurrent() { return current_ != nullptr; }
 
 // ---------------------------------------------------------------- objects
 

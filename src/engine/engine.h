@@ -83,7 +83,6 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& current();
-  static bool hasCurrent();
 
   // ---- objects
   // A new active root object (or a child of parent, local pose identity).
