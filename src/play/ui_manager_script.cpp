@@ -62,7 +62,8 @@ void UIManagerScript::botonMenuDown() { doLoadScene(); }
 void UIManagerScript::botonHomeDown() { doLoadScene(); }
 void UIManagerScript::doLoadScene() {
   if (shared::UIManagerScriptDesign::probando) {
-    // Back to the designer, which rebuilds the board it saved for this play.
+    // Back to the designer, which rebuilds the board it saved for this play
+    // (level selection's var_design: the designer scene).
     shared::UIManagerSelScript::var_design = 1;
     loadOrReport(engine(), kDesignerScene);
     return;
