@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
-      xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-dejavu-core)
+      xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-dejavu-core python3)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -77,8 +77,6 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   // glide down from above its place, water on just before the snap. False
   // while another piece is carried or gliding, or when pieces are locked.
   bool sendBack(engine::GameObject* root, const engine::Vec3& point);
-  // The root of the piece being carried or gliding (null when idle).
-  engine::GameObject* moving() const { return isMouseDragging || fijarPieza ? pieza() : nullptr; }
 
   MoveBloque();
   void awake() override;

@@ -528,8 +528,9 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
 }
 
 void buildDesigner(Engine& e, bool older) {
-  // Designer scenes are told apart by this value; opened directly (the
-  // runner's --scene) it is still 0, and pieces would take play tags.
+  // Designer scenes are told apart by level selection's var_design (not part
+  // selection's design mode); opened directly (the runner's --scene) it is
+  // still 0, and pieces would take play tags.
   if (shared::UIManagerSelScript::var_design == 0) shared::UIManagerSelScript::var_design = older ? 2 : 1;
   World w = buildWorld(e);
   SaveLoadManagerDesign* loader = nullptr;

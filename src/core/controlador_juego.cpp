@@ -48,7 +48,9 @@ void ControladorJuego::update() {
   if (contadorUpdate > 50) {
     if (!misionComplete && nivelLeido && numFuentes >= requiredFuentes) misionComplete = true;
     if (misionComplete && !primeraVez) {
-      // A designer scene records the completion but shows nothing.
+      // A designer scene records the completion but shows nothing. This is
+      // level selection's var_design (the scene opened), not part selection's
+      // design mode of the same name.
       if (shared::UIManagerSelScript::var_design == 0) doLevelComplete();
       primeraVez = true;
     }

@@ -37,6 +37,9 @@ PlatformIdentity platformIdentityOf(const engine::Storage& s) {
 
 namespace {
 
+// Design mode is part selection's var_design (UIManagerSelScript0), the hidden
+// developer switch; level selection's var_design of the same name says which
+// scene opens and is not read here (docs/architecture.md, "Two var_design").
 bool designerCopiesFirst(const engine::Storage& s) {
   return shared::SaveLoadManager::designerCopies ||
          readsDesignerCopies(platformIdentityOf(s), shared::UIManagerSelScript0::var_design != 0);

@@ -6,6 +6,9 @@
 
 namespace fontanal {
 
+// The system the game runs on, as the path rules see it: the same three as
+// engine::PlatformId (Storage::platform), kept here so these rules need no
+// engine header; not engine::Platform, the window and renderer hooks.
 enum class Platform { Android, IPhone, Other };
 
 // Which platform the game runs on; `authoring` marks the authoring

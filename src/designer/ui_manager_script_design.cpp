@@ -531,7 +531,8 @@ void UIManagerScriptDesign::botonProbarDown() {
   if (!doSalvar(false)) return;
   // Its menu comes back here, to this board.
   shared::UIManagerScriptDesign::probando = true;
-  // The play scene of the part, reading the designer's copy first.
+  // The play scene of the part (level selection's var_design 0), reading the
+  // designer's copy first (part selection's design mode on).
   shared::UIManagerSelScript::var_design = 0;
   shared::UIManagerSelScript::var_solucion = 0;
   shared::UIManagerSelScript0::var_design = 1;

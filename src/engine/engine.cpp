@@ -35,7 +35,6 @@ Engine& Engine::current() {
   if (!current_) throw std::logic_error("no engine");
   return *current_;
 }
-bool Engine::hasCurrent() { return current_ != nullptr; }
 
 // ---------------------------------------------------------------- objects
 
@@ -321,10 +320,10 @@ void Engine::runStarts() {
   }
 }
 
-bool Engine::frame(float dt) {
+bool Engine::frame(float dt, FrameTime kind) {
   if (quitRequested_) return false;
   inFrame_ = true;
-  const bool headless = dt < 0;
+  const bool headless = kind == FrameTime::Fixed;
   double step = headless ? 1.0 / 60.0 : static_cast<double>(std::clamp(dt, 0.0f, time_.maxDeltaTime));
   if (headless && time_.fixedDeltaTime != 1.0f / 60.0f) step = time_.fixedDeltaTime;
   if (time_.paused) step = 0;

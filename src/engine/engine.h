@@ -58,6 +58,8 @@ struct Time {
 
 // Hooks for whatever shows the game: the SDL window and GL renderer, or
 // nothing when headless. The engine calls them at fixed points of a frame.
+// Not the system the game runs on: that is Storage::platform (PlatformId),
+// and the level-file rules keep their own copy (fontanal::Platform).
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -81,7 +83,6 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& current();
-  static bool hasCurrent();
 
   // ---- objects
   // A new active root object (or a child of parent, local pose identity).
@@ -139,9 +140,14 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   // ---- frames
-  // Runs one frame. dt < 0: the fixed headless step of 1/60 s.
-  // Returns false once quit was requested or the platform closed.
-  bool frame(float dt = -1.0f);
+  // Runs one frame; returns false once quit was requested or the platform
+  // closed. frame(): a headless frame of the fixed step (1/60 s, or
+  // fixedDeltaTime when set to something else). frame(dt): a frame that lasted
+  // dt seconds by the clock (a window), clamped to 0 .. maxDeltaTime.
+  enum class FrameTime { Fixed, Measured };
+  bool frame() { return frame(0.0f, FrameTime::Fixed); }
+  bool frame(float dt) { return frame(dt, FrameTime::Measured); }
+  bool frame(float dt, FrameTime kind);
   // Runs n headless frames (stops early on quit).
   void runFrames(std::uint64_t n);
   const Time& time() const { return time_; }

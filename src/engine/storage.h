@@ -8,6 +8,8 @@
 
 namespace fontanal::engine {
 
+// The system the game believes it runs on (where the designer's copies go).
+// Not engine::Platform, which is the window and renderer hooks.
 enum class PlatformId { Android, IPhone, Other };
 
 // Where the game's files are: packaged resources, the per-user data folder,

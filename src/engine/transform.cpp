@@ -90,14 +90,6 @@ Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
   return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
 }
 
-void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
-  const Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-  const Vec3 p = point + q * (position() - point);
-  const Quat r = glm::normalize(q * rotation());
-  setPosition(p);
-  setRotation(r);
-}
-
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
   if (parent && parent->isChildOf(this)) return;  // would make a cycle

@@ -51,18 +51,13 @@ class Transform {
   void setEulerAngles(const Vec3& deg) { setRotation(eulerToQuat(deg)); }
 
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vec3 transformPoint(const Vec3& p) const;
   Vec3 inverseTransformPoint(const Vec3& p) const;
-  Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
-  Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
   void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
-  // Turns about a world axis through a world point.
-  void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
 
   // Rises whenever the world pose of this transform changes (own or an ancestor's move).
   std::uint64_t changeStamp() const { return stamp_; }

@@ -34,6 +34,8 @@ void UIManagerSelScript::awake() {
   contadorTest = 0;
   contadorTest1 = 0;
   engine().prefs().setInt("test", 0);
+  // Design mode is part selection's var_design; this screen's own var_design
+  // (reset above) only chooses the scene a level opens in.
   if (shared::UIManagerSelScript0::var_design == 1) {
     if (auto* b = botonDesign2.get()) b->setActive(true);
     if (auto* b = botonSolucion.get()) b->setActive(true);
@@ -51,6 +53,7 @@ void UIManagerSelScript::Level(int numlevel) {
   accesoPermitido = false;
   numlevel1 = numlevel;
   if (parte >= 1 && parte <= 11) level = numlevel + 50 * (parte - 1);
+  // Design mode (part selection's var_design) opens every level.
   if (shared::UIManagerSelScript0::var_design == 1) accesoPermitido = true;
   levelMax = openedProgress(engine().prefs(), parte);
   if (level <= levelMax + 1) accesoPermitido = true;
@@ -68,6 +71,7 @@ void UIManagerSelScript::Level(int numlevel) {
   playMenuSound(click);
   shared::ControladorJuego::nivelActual = level;
   engine().prefs().setInt("panelP" + std::to_string(parte), panelDe(numlevel));
+  // This screen's var_design: which scene the level opens in.
   if (var_design == 1)
     engine().loadScene("Levelz5");
   else if (var_design != 0)

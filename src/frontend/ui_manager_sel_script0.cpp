@@ -60,6 +60,7 @@ void UIManagerSelScript0::pulsarDesign(int boton) {
   const bool alternar = accesoDesign == 4 && boton == 4;
   accesoDesign = siguienteEstado(accesoDesign, boton);
   if (!alternar) return;
+  // Design mode; level selection's own var_design is another value.
   var_design = var_design == 0 ? 1 : 0;
   if (auto* panel = panelDesign.get()) panel->setActive(var_design == 1);
 }

@@ -29,6 +29,8 @@ void PieceConfigBase::setFlags(const PieceFlags& f) {
   esTextura7 = f.esTextura7;
 }
 
+// Level selection's var_design (a designer scene is open), not part
+// selection's design mode of the same name.
 bool PieceConfigBase::designScene() { return shared::UIManagerSelScript::var_design != 0; }
 
 WaterWiring* PieceConfigBase::cloneWaterControl(float scale) {
@@ -52,12 +54,12 @@ void PieceConfigBase::setMaterial(GameObject* o, const std::shared_ptr<Material>
 
 void PieceConfigBase::applyMaterialsInOrder(GameObject* o, bool withFixed, bool allTextures) const {
   if (withFixed && esPiezaFija) setMaterial(o, materialFijo);
-  if (esTextura2) setMaterial(o, materialTextura[2]);
-  if (esTextura3) setMaterial(o, materialTextura[3]);
+  if (esTextura2) setMaterial(o, materialTextura[materialSlot(2)]);
+  if (esTextura3) setMaterial(o, materialTextura[materialSlot(3)]);
   if (!allTextures) return;
-  if (esTextura5) setMaterial(o, materialTextura[4]);
-  if (esTextura6) setMaterial(o, materialTextura[5]);
-  if (esTextura7) setMaterial(o, materialTextura[6]);
+  if (esTextura5) setMaterial(o, materialTextura[materialSlot(5)]);
+  if (esTextura6) setMaterial(o, materialTextura[materialSlot(6)]);
+  if (esTextura7) setMaterial(o, materialTextura[materialSlot(7)]);
 }
 
 GameObject* PieceConfigBase::plant(const Template& t, const Vec3& pos, float turnY, const Vec3& scale) {

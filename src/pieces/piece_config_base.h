@@ -22,8 +22,11 @@ class PieceConfigBase : public engine::Behaviour, public PieceConfiguration {
   bool esTextura2 = false, esTextura3 = false, esTextura4 = false;
   bool esTextura5 = false, esTextura6 = false, esTextura7 = false;
   std::shared_ptr<engine::Material> materialFijo;
-  // materialTextura2 .. materialTextura6, for textures 2, 3, 5, 6 and 7.
+  // materialTextura2 .. materialTextura6, for textures 2, 3, 5, 6 and 7:
+  // texture 4 is the plants, not a material, so the slots skip it. Index with
+  // materialSlot(texture), never with the texture number.
   std::array<std::shared_ptr<engine::Material>, 7> materialTextura;
+  static constexpr int materialSlot(int texture) { return texture < 4 ? texture : texture - 1; }
 
   engine::Template plantaOrigen;  // inlet-side plant
   engine::Template plantaLado;    // plain-side plant

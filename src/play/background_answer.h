@@ -44,7 +44,6 @@ class BackgroundAnswer {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     return poll();
   }
-  void abandon() { slot_.reset(); }
 
  private:
   struct Slot {

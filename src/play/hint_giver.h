@@ -42,8 +42,6 @@ class HintGiver : public engine::Behaviour {
   bool busy() const { return work_.pending(); }
   // The move on show, if any.
   const std::optional<levelgen::Move>& shown() const { return shown_; }
-  // Frames the last answer took (0: within the frame it was asked in).
-  int framesWaited() const { return framesWaited_; }
 
   FONTANAL_DECLARE_OPERATIONS();
 

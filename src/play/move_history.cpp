@@ -131,7 +131,7 @@ void MoveHistory::score() {
   labels::setText(resultLabel, result);
   labels::setText(starsLabel, level_stars::text(stars));
   // Designer scenes, and a solution board opened for a look, record nothing
-  // of the player's.
+  // of the player's (level selection's var_design: the scene opened).
   if (shared::UIManagerSelScript::var_design != 0 || shared::UIManagerSelScript::var_solucion != 0) return;
   Preferences& prefs = engine().prefs();
   level_stars::record(prefs, C::nivelActual, stars);

@@ -28,6 +28,8 @@ void show(const engine::Ref<engine::GameObject>& go, bool on) {
 }  // namespace
 
 void UIManagerScript::start() {
+  // Design mode (part selection's var_design), not level selection's
+  // designer-scene choice of the same name.
   show(botonSolution, shared::UIManagerSelScript0::var_design == 1);
   engine::Preferences& prefs = engine().prefs();
   sonidoFuen = prefs.getInt("Soundlevel", 1);
@@ -60,7 +62,8 @@ void UIManagerScript::botonMenuDown() { doLoadScene(); }
 void UIManagerScript::botonHomeDown() { doLoadScene(); }
 void UIManagerScript::doLoadScene() {
   if (shared::UIManagerScriptDesign::probando) {
-    // Back to the designer, which rebuilds the board it saved for this play.
+    // Back to the designer, which rebuilds the board it saved for this play
+    // (level selection's var_design: the designer scene).
     shared::UIManagerSelScript::var_design = 1;
     loadOrReport(engine(), kDesignerScene);
     return;

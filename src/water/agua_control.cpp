@@ -60,7 +60,6 @@ void AguaControl::start() {
   for (int k = 1; k <= inlets(); ++k)
     if (ori[k])
       if (InletBase* in = inletAt(k)) in->wire();
-  wired_ = true;
 }
 
 }  // namespace fontanal

@@ -21,7 +21,6 @@ class AguaControl : public engine::Behaviour, public WaterWiring {
   engine::Ref<engine::GameObject> esferaCentro;             // the centre object on the piece's top
 
   void start() override;
-  bool wiredUp() const { return wired_; }
 
  protected:
   // Number of inlets this control has (6, or 5 for pools).
@@ -34,7 +33,6 @@ class AguaControl : public engine::Behaviour, public WaterWiring {
 
  private:
   void destroyObject(engine::Ref<engine::GameObject>& o);
-  bool wired_ = false;
 };
 
 }  // namespace fontanal

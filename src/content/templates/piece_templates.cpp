@@ -120,6 +120,7 @@ void plants(PieceConfigBase* c) {
   c->plantaArriba = Template{"fx.PlantaArriba"};
   c->plantaUnica = Template{"fx.PlantaUnica"};
   c->materialFijo = Palette::fixedStone();
+  // Slots 2..6 (textures 2, 3, 5, 6, 7) take variants 2..6 in order.
   for (int i = 2; i <= 6; ++i) c->materialTextura[i] = Palette::variant(i);
 }
 

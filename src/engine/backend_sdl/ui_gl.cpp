@@ -170,7 +170,6 @@ void UiGl::evict() {
 }
 
 void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
-  drawCalls_ = 0;
   ++frame_;
   if (quads.empty() || w <= 0 || h <= 0) return;
   if (!ready_) {
@@ -253,7 +252,6 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
       glScissor(clip[0], clip[1], clip[2], clip[3]);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
-      ++drawCalls_;
     }
     first = end;
   }
@@ -262,12 +260,6 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
   glBindVertexArray(0);
   glUseProgram(0);
   if (frame_ % 60 == 0) evict();
-}
-
-void drawUiList(const std::vector<ui::UiQuad>& quads, int w, int h) {
-  // Never freed: a painter destroyed at process exit would call GL without a context.
-  static UiGl* painter = new UiGl();
-  painter->draw(quads, w, h);
 }
 
 void installUiOverlay(GlRenderer& renderer, Engine& engine) {

@@ -31,7 +31,6 @@ class UiGl {
   // depth test off, blending on, scissor off.
   void draw(const std::vector<ui::UiQuad>& quads, int w, int h);
 
-  int lastDrawCalls() const { return drawCalls_; }
   std::size_t cachedTextures() const { return textures_.size(); }
 
  private:
@@ -50,12 +49,8 @@ class UiGl {
   std::unordered_map<const void*, GpuTexture> textures_;
   std::vector<float> verts_;
   std::uint64_t frame_ = 0;
-  int drawCalls_ = 0;
   bool ready_ = false, failed_ = false;
 };
-
-// Draws a UI list with a painter made on first use for the current context.
-void drawUiList(const std::vector<ui::UiQuad>& quads, int w, int h);
 
 // Makes the renderer draw the engine's UI after its 3D pass (sets its
 // drawOverlay hook; the painter lives as long as the renderer keeps the hook).

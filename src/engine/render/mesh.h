@@ -33,7 +33,6 @@ class Mesh {
   Vec3 boundsMin{0};
   Vec3 boundsMax{0};
 
-  std::size_t vertexCount() const { return positions.size(); }
   std::size_t submeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
   Submesh submesh(std::size_t i) const;
 

@@ -40,8 +40,6 @@ class Animator : public Behaviour {
   // Name of the clip playing, "" when none.
   const std::string& playing() const { return current_; }
   bool isPlaying() const { return !current_.empty(); }
-  // Seconds into the current clip.
-  float clipTime() const { return time_; }
 
   // The pose clips move from and to (anchored position at creation).
   const Vec2& restPosition() const { return rest_; }

@@ -65,8 +65,6 @@ class Font {
   float descent(float pixelSize) const;
   float lineHeight(float pixelSize) const;
 
-  std::size_t atlasCount() const { return atlases_.size(); }
-
  private:
   struct Face;
   Font();

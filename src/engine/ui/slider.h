@@ -26,7 +26,6 @@ class Slider final : public Selectable {
   void setValue(float v);
   void setValueWithoutNotify(float v);
   float normalizedValue() const;
-  void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
   // The value for a pointer at screen x over the track's last layout.
   float valueAt(float screenX) const;
