@@ -22,7 +22,9 @@ struct DrawList;
 // far to near, into a 4x multisampled framebuffer that is then shown.
 //
 // On a software rasteriser the light path is taken instead: no
-// multisampling, one hardware-filtered shadow tap instead of a soft disc, and
+// multisampling, one hardware-filtered shadow tap from a smaller map instead
+// of a soft disc, a shader per case with no branches (such a rasteriser runs
+// both sides of every branch for every pixel), and
 // the 3D pass drawn at a lower internal resolution that follows the frame
 // time (held near 60 fps), scaled up with a linear filter; the UI is still
 // drawn at full resolution on top, so text stays sharp. Needs a current GL
