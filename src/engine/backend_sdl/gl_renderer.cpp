@@ -17,6 +17,7 @@
 namespace fontanal::engine {
 
 namespace {
+
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
