@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <string>
 
 #include "content/catalog.h"
@@ -67,12 +68,23 @@ void playScene(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) e.frame(1.0f / 60);
   window->renderer().finish();
   int shadowFrames = 0;
+  // CPU time of the whole process, the rasteriser's threads included: steadier
+  // than the wall clock on a busy machine.
+  const auto processCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
+  const double cpuStart = processCpu();
   for (auto _ : state) {
     e.frame(1.0f / 60);
     window->renderer().finish();
     shadowFrames += window->renderer().stats().shadowDraws > 0;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpuMsPerFrame"] =
+      (processCpu() - cpuStart) * 1e3 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["draws"] = window->renderer().stats().draws;
   // The share of frames that redrew the shadow map (0 when it was kept).
   state.counters["shadowRedraws"] = static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));

@@ -118,6 +118,58 @@ void main() {
 }
 )";
 
+// The light path's fragment shader, built once per variant (UNLIT, SHADOW):
+// a software rasteriser runs both sides of every branch for every pixel, so
+// the full shader's uniform switches would still pay for the unlit case and
+// all sixteen soft-shadow taps. Here nothing branches; one hardware-filtered
+// shadow tap. Where it is lit it gives the full shader's colour with one tap.
+const char* kLightFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+out vec4 oColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEmission;
+uniform vec3 uEye;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uShadowStrength;
+uniform float uOpaque;  // 1 for opaque things: the picture's alpha stays 1 for the upscale
+
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  float a = max(base.a, uOpaque);
+#ifdef UNLIT
+  oColor = vec4(base.rgb + uEmission, a);
+#else
+  vec3 n = normalize(vNormal);
+  n = gl_FrontFacing ? n : -n;
+  float ndl = max(dot(n, uLightDir), 0.0);
+  float vis = 1.0;
+#ifdef SHADOW
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  float s = texture(uShadow, vec3(p.xy, p.z - 0.0008));
+  bool outside = p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0)));
+  vis = mix(1.0, outside ? 1.0 : s, uShadowStrength);
+#endif
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 v = normalize(uEye - vWorld);
+  vec3 h = normalize(uLightDir + v);
+  float shine = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+  vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * shine * vis + uEmission;
+  oColor = vec4(c, a);
+#endif
+}
+)";
+
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
@@ -134,17 +186,20 @@ void main() {}
 const char* kUpscaleVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec2 p = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// A plain copy, alpha and all (the light path keeps it 1: the clear, opaque
+// things and blending over them): a quad the software rasteriser copies on
+// its fast path.
 const char* kUpscaleFs = R"(#version 330 core
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uScene;
-void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+void main() { oColor = texture(uScene, vUv); }
 )";
 
 constexpr GLsizei kStride = 12 * sizeof(float);
@@ -171,6 +226,33 @@ GlRenderer::~GlRenderer() {
   freeTargets();
 }
 
+void GlRenderer::LitProgram::lookUp() {
+  u.model = shader.uniform("uModel");
+  u.viewProj = shader.uniform("uViewProj");
+  u.normalMat = shader.uniform("uNormalMat");
+  u.lightViewProj = shader.uniform("uLightViewProj");
+  u.uvST = shader.uniform("uUvST");
+  u.color = shader.uniform("uColor");
+  u.lightDir = shader.uniform("uLightDir");
+  u.lightColor = shader.uniform("uLightColor");
+  u.sky = shader.uniform("uSky");
+  u.ground = shader.uniform("uGround");
+  u.emission = shader.uniform("uEmission");
+  u.eye = shader.uniform("uEye");
+  u.specular = shader.uniform("uSpecular");
+  u.shininess = shader.uniform("uShininess");
+  u.shadowStrength = shader.uniform("uShadowStrength");
+  u.unlit = shader.uniform("uUnlit");
+  u.useShadow = shader.uniform("uUseShadow");
+  u.shadowTexel = shader.uniform("uShadowTexel");
+  u.shadowRadius = shader.uniform("uShadowRadius");
+  u.normalOffset = shader.uniform("uNormalOffset");
+  u.tex = shader.uniform("uTex");
+  u.shadow = shader.uniform("uShadow");
+  u.shadowTaps = shader.uniform("uShadowTaps");
+  u.opaque = shader.uniform("uOpaque");
+}
+
 bool GlRenderer::init(std::string& why, int samples, Path path) {
   wantSamples_ = samples;
   // Mesa's software rasteriser pays for every sample and every shadow tap on
@@ -181,33 +263,25 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   if (software || path_ == Path::Light) wantSamples_ = 0;
   // Start a little under full size; the frame time takes it from there.
   scale_ = path_ == Path::Light ? (fixedScale_ > 0 ? fixedScale_ : 0.75f) : 1.0f;
-  if (!lit_.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why) ||
+  // A quarter of the shadow map's texels: a redraw (a piece on the move)
+  // costs the rasteriser a quarter, and the 3D pass's own pixels are coarser
+  // than the map's anyway.
+  if (path_ == Path::Light) shadowSize_ = 1024;
+  if (!lit_.shader.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why) ||
       !upscale_.build(kUpscaleVs, kUpscaleFs, why))
     return false;
+  lit_.lookUp();
+  if (path_ == Path::Light) {
+    const std::string head = "#version 330 core\n";
+    const std::string variants[3] = {head + "#define SHADOW\n" + kLightFs, head + kLightFs,
+                                     head + "#define UNLIT\n" + kLightFs};
+    LitProgram* programs[3] = {&lightShadowed_, &lightLit_, &lightUnlit_};
+    for (int k = 0; k < 3; ++k) {
+      if (!programs[k]->shader.build(kLitVs, variants[k].c_str(), why)) return false;
+      programs[k]->lookUp();
+    }
+  }
   glGenVertexArrays(1, &emptyVao_);
-  u_.model = lit_.uniform("uModel");
-  u_.viewProj = lit_.uniform("uViewProj");
-  u_.normalMat = lit_.uniform("uNormalMat");
-  u_.lightViewProj = lit_.uniform("uLightViewProj");
-  u_.uvST = lit_.uniform("uUvST");
-  u_.color = lit_.uniform("uColor");
-  u_.lightDir = lit_.uniform("uLightDir");
-  u_.lightColor = lit_.uniform("uLightColor");
-  u_.sky = lit_.uniform("uSky");
-  u_.ground = lit_.uniform("uGround");
-  u_.emission = lit_.uniform("uEmission");
-  u_.eye = lit_.uniform("uEye");
-  u_.specular = lit_.uniform("uSpecular");
-  u_.shininess = lit_.uniform("uShininess");
-  u_.shadowStrength = lit_.uniform("uShadowStrength");
-  u_.unlit = lit_.uniform("uUnlit");
-  u_.useShadow = lit_.uniform("uUseShadow");
-  u_.shadowTexel = lit_.uniform("uShadowTexel");
-  u_.shadowRadius = lit_.uniform("uShadowRadius");
-  u_.normalOffset = lit_.uniform("uNormalOffset");
-  u_.tex = lit_.uniform("uTex");
-  u_.shadow = lit_.uniform("uShadow");
-  u_.shadowTaps = lit_.uniform("uShadowTaps");
   depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
 
@@ -580,23 +654,31 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // see engine::Mesh: cross(b - a, c - a) points out, clockwise on screen
     glEnable(GL_MULTISAMPLE);
-    lit_.use();
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-    glUniform3fv(u_.lightDir, 1, &(-lightDir)[0]);
-    glUniform3fv(u_.lightColor, 1, &lightColor[0]);
-    glUniform3fv(u_.sky, 1, &sky[0]);
-    glUniform3fv(u_.ground, 1, &ground[0]);
-    glUniform3fv(u_.eye, 1, &eye[0]);
-    glUniform1f(u_.shadowStrength, shadowStrength);
-    glUniform1i(u_.useShadow, anyShadow ? 1 : 0);
-    glUniform2f(u_.shadowTexel, 1.0f / shadowSize_, 1.0f / shadowSize_);
-    glUniform1f(u_.normalOffset, texelWorld * 1.5f);
-    // The blur disc in texels: the softness asked for, and never under a texel and a half.
-    glUniform1f(u_.shadowRadius, texelWorld > 0 ? std::max(1.5f, softness / texelWorld) : 1.5f);
-    glUniform1i(u_.tex, 0);
-    glUniform1i(u_.shadow, 1);
-    glUniform1i(u_.shadowTaps, path_ == Path::Light ? 1 : 12);
+    // The uniforms every item shares, set once a frame in each program used.
+    const bool light = path_ == Path::Light;
+    LitProgram* const litProgram = light ? (anyShadow ? &lightShadowed_ : &lightLit_) : &lit_;
+    LitProgram* const unlitProgram = light ? &lightUnlit_ : &lit_;
+    for (LitProgram* p : {litProgram, unlitProgram}) {
+      const Uniforms& u = p->u;
+      p->shader.use();
+      glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+      glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+      glUniform3fv(u.lightDir, 1, &(-lightDir)[0]);
+      glUniform3fv(u.lightColor, 1, &lightColor[0]);
+      glUniform3fv(u.sky, 1, &sky[0]);
+      glUniform3fv(u.ground, 1, &ground[0]);
+      glUniform3fv(u.eye, 1, &eye[0]);
+      glUniform1f(u.shadowStrength, shadowStrength);
+      glUniform1i(u.useShadow, anyShadow ? 1 : 0);
+      glUniform2f(u.shadowTexel, 1.0f / shadowSize_, 1.0f / shadowSize_);
+      glUniform1f(u.normalOffset, texelWorld * 1.5f);
+      // The blur disc in texels: the softness asked for, and never under a texel and a half.
+      glUniform1f(u.shadowRadius, texelWorld > 0 ? std::max(1.5f, softness / texelWorld) : 1.5f);
+      glUniform1i(u.tex, 0);
+      glUniform1i(u.shadow, 1);
+      glUniform1i(u.shadowTaps, light ? 1 : 12);
+    }
+    LitProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -617,15 +699,23 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
           glDepthMask(GL_TRUE);
         }
       }
+      LitProgram* const want = m.unlit ? unlitProgram : litProgram;
+      if (want != current) {
+        current = want;
+        current->shader.use();
+        lastMat = nullptr;  // the material's uniforms live in each program
+      }
+      const Uniforms& u = current->u;
       if (&m != lastMat) {
         lastMat = &m;
         glBindTexture(GL_TEXTURE_2D, textureFor(m.mainTexture));
         const Vec4 c = it.transparent ? m.color : Vec4(Vec3(m.color), 1.0f);
-        glUniform4fv(u_.color, 1, &c[0]);
-        glUniform3fv(u_.emission, 1, &m.emission[0]);
-        glUniform1f(u_.specular, m.specular);
-        glUniform1f(u_.shininess, std::max(1.0f, m.shininess));
-        glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+        glUniform4fv(u.color, 1, &c[0]);
+        glUniform3fv(u.emission, 1, &m.emission[0]);
+        glUniform1f(u.specular, m.specular);
+        glUniform1f(u.shininess, std::max(1.0f, m.shininess));
+        glUniform1i(u.unlit, m.unlit ? 1 : 0);
+        glUniform1f(u.opaque, it.transparent ? 0.0f : 1.0f);
         if (m.doubleSided)
           glDisable(GL_CULL_FACE);
         else
@@ -633,9 +723,9 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
       }
       const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.world)));
       const Vec4 st(it.uvScale, it.uvOffset);
-      glUniformMatrix4fv(u_.model, 1, GL_FALSE, &it.world[0][0]);
-      glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, &nm[0][0]);
-      glUniform4fv(u_.uvST, 1, &st[0]);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.world[0][0]);
+      glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
+      glUniform4fv(u.uvST, 1, &st[0]);
       const GpuMesh* g = meshFor(it.mesh);
       const Submesh s = it.mesh->submesh(it.submesh);
       glBindVertexArray(g->vao);
@@ -660,7 +750,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTex_);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);

@@ -22,7 +22,9 @@ struct DrawList;
 // far to near, into a 4x multisampled framebuffer that is then shown.
 //
 // On a software rasteriser the light path is taken instead: no
-// multisampling, one hardware-filtered shadow tap instead of a soft disc, and
+// multisampling, one hardware-filtered shadow tap from a smaller map instead
+// of a soft disc, a shader per case with no branches (such a rasteriser runs
+// both sides of every branch for every pixel), and
 // the 3D pass drawn at a lower internal resolution that follows the frame
 // time (held near 60 fps), scaled up with a linear filter; the UI is still
 // drawn at full resolution on top, so text stays sharp. Needs a current GL
@@ -87,7 +89,7 @@ class GlRenderer {
   struct Uniforms {
     int model, viewProj, normalMat, lightViewProj, uvST, color, lightDir, lightColor, sky, ground, emission, eye,
         specular, shininess, shadowStrength, unlit, useShadow, shadowTexel, shadowRadius, normalOffset, tex, shadow,
-        shadowTaps;
+        shadowTaps, opaque;
   };
 
   const GpuMesh* meshFor(const std::shared_ptr<const Mesh>& m);
@@ -96,8 +98,15 @@ class GlRenderer {
   void freeTargets();
   void shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any);
 
-  GlShader lit_, depth_, upscale_;
-  Uniforms u_{};
+  struct LitProgram {
+    GlShader shader;
+    Uniforms u{};
+    void lookUp();
+  };
+  // lit_ draws everything on the full path; the light path has a program per
+  // case instead (shadowed, lit without shadows, unlit).
+  LitProgram lit_, lightShadowed_, lightLit_, lightUnlit_;
+  GlShader depth_, upscale_;
   int depthModel_ = -1, depthViewProj_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
