@@ -5,6 +5,7 @@
 
 #include "audio/new_audio_manager.h"
 #include "board/carry_probe.h"
+#include "core/geometry.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,7 +23,6 @@ constexpr float kDropAbove = 4.2f;
 // Each frame an obstacle touches a corner probe, the piece rises this much.
 constexpr float kObstacleLift = 10.0f;
 constexpr int kMaxClimb = 7;
-constexpr float kHeightLimit = 53.0f;
 constexpr float kMaxTargetXZ = 80.0f;
 constexpr float kMaxHitZ = 100.0f;
 constexpr float kHalfCell = 10.0f;
@@ -83,11 +83,13 @@ float MoveBloque::maxGlideFactor() const {
   return 1.0f;
 }
 
-GameObject* MoveBloque::pieza() const {
-  GameObject* h = getTarget.get();
+GameObject* MoveBloque::rootOf(const Ref<GameObject>& handle) {
+  GameObject* h = handle.get();
   if (!h || !h->transform()->parent()) return nullptr;
   return h->transform()->parent()->gameObject();
 }
+
+GameObject* MoveBloque::pieza() const { return rootOf(getTarget); }
 
 GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
   if (!fijarPieza && !isMouseDragging) return nullptr;
@@ -103,6 +105,19 @@ GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
 }
 
 Camera* MoveBloque::camera() const { return engine().mainCamera(); }
+
+void MoveBloque::showTarget(const Ref<GameObject>& valid, const Ref<GameObject>& refusedPlane, const Vec3& at,
+                            bool refused) {
+  if (refused) {
+    if (GameObject* p = refusedPlane.get()) {
+      p->transform()->setPosition(at);
+      p->setActive(true);
+    }
+  } else {
+    place(valid, at);
+    setActive(refusedPlane, false);
+  }
+}
 
 void MoveBloque::setWaterDetection(GameObject* root, bool on) {
   if (!root) return;
@@ -188,18 +203,22 @@ void MoveBloque::grab() {
 
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
-  if (GameObject* p = planoGuia.get()) {
-    p->transform()->setPosition(rootT->position() - Vec3(0, kDropAbove, 0));
-    p->setActive(true);
-  }
-  MoviendoBloque = true;
-  ownsFlag_ = true;
+  beginMove(rootT->position());
   faseA = true;
   isMouseDragging = true;
   soundPlayed_ = false;
   sentBack_ = false;
   liftedFrom_ = rootT->position();
   setWaterDetection(rootT->gameObject(), false);
+}
+
+void MoveBloque::beginMove(const Vec3& dropPoint) {
+  if (GameObject* p = planoGuia.get()) {
+    p->transform()->setPosition(dropPoint - Vec3(0, kDropAbove, 0));
+    p->setActive(true);
+  }
+  MoviendoBloque = true;
+  ownsFlag_ = true;
 }
 
 void MoveBloque::refuse(GameObject* root) {
@@ -251,15 +270,10 @@ bool MoveBloque::sendBack(GameObject* root, const Vec3& point) {
   // Lifted above its place, as a carry would, so the glide down gives the
   // water the frames it needs to notice the piece has gone and come back.
   root->transform()->setPosition(liftedFrom_ + Vec3(0, kLift, 0));
-  if (GameObject* p = planoGuia.get()) {
-    p->transform()->setPosition(point - Vec3(0, kDropAbove, 0));
-    p->setActive(true);
-  }
+  beginMove(point);
   puntoFinal = point;
   inicioFijacion = true;
   fijarPieza = true;
-  MoviendoBloque = true;
-  ownsFlag_ = true;
   return true;
 }
 
@@ -311,42 +325,24 @@ void MoveBloque::carry() {
     return;
   }
   GameObject* surface = hit->gameObject();
+  // Over something that takes no drop the piece holds still where it is (the
+  // designer's drag jumps back to its last carry spot instead).
   if (!surface->compareTag("Map")) return;
 
   place(esferaGuia, hit->point);
   target1 = surface;
-  hity = hit->point.y;
-  hitx = std::max(hit->point.x, minX);
-  hitz = std::min(std::max(hit->point.z, minZ), kMaxHitZ);
-
-  const Vec3 s = surface->transform()->position();
-  variax = std::clamp(s.x, minX2, std::max(minX2, kMaxTargetXZ));
-  variay = s.y;
-  variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
-
-  int climbed = 0;
-  for (; climbed < kMaxClimb; ++climbed) {
-    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
-    variay += arribay;
-  }
-  checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
-  // A ray that meets the cell under a pool (through the pool's open front)
-  // climbs onto the pool's top: refuse it as a ray meeting that top is.
-  if (climbed > 0 && !checkSuelo1)
-    checkSuelo1 = probe.occupied(Vec3(variax, variay, variaz), sphereRadius, mascaraSuelo1);
-
-  const Vec3 target(variax, variay, variaz);
-  const bool refused = surface->layer() == layers::kSuelo1 || checkSuelo1 || variay >= kHeightLimit;
-  planoG = !refused;
-  if (refused) {
-    if (GameObject* p = planoGuia1.get()) {
-      p->transform()->setPosition(target);
-      p->setActive(true);
-    }
-  } else {
-    place(planoGuia, target);
-    if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  }
+  const CarryProbe::Drop drop = probe.dropOn(
+      *hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
+             mascaraSuelo, mascaraSuelo1, geometry::kHeightLimit});
+  hitx = drop.hit.x;
+  hity = drop.hit.y;
+  hitz = drop.hit.z;
+  variax = drop.target.x;
+  variay = drop.target.y;
+  variaz = drop.target.z;
+  checkSuelo1 = drop.forbiddenFloor;
+  planoG = !drop.refused;
+  showTarget(planoGuia, planoGuia1, drop.target, drop.refused);
 
   if (faseA) {
     const Vec3 at = rt->position();

@@ -93,10 +93,17 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   float maxGlideFactor() const;
   // The root of the grabbed piece (null when none).
   engine::GameObject* pieza() const;
+  // A handle's piece root, the handle's parent (null when none); every drag
+  // controller moves that.
+  static engine::GameObject* rootOf(const engine::Ref<engine::GameObject>& handle);
   // A gliding piece lands on its drop point; a carried one where letting go
   // now would put it, on the last cell it was allowed onto.
   engine::GameObject* pieceInFlight(engine::Vec3& landing) const override;
 
+  // The guide planes for this frame's target: a valid one moves `valid` there
+  // and hides `refusedPlane`; a refused one shows `refusedPlane` there instead.
+  static void showTarget(const engine::Ref<engine::GameObject>& valid,
+                         const engine::Ref<engine::GameObject>& refusedPlane, const engine::Vec3& at, bool refused);
   // Switches the water-detection groups of a piece on or off.
   static void setWaterDetection(engine::GameObject* root, bool on);
 
@@ -118,6 +125,9 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   engine::Vec3 grabOffset_{0};  // piece root minus the finger's point at its height, at the grab
   engine::Vec3 lastSpot_{0};  // the carry's last spot without the obstacle lift
 
+  // A piece starts moving toward `dropPoint`: the guide plane shows under it
+  // and the view stops turning.
+  void beginMove(const engine::Vec3& dropPoint);
   void refuse(engine::GameObject* root);
   void shakeStep();
 

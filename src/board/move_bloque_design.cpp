@@ -1,6 +1,7 @@
 #include "board/move_bloque_design.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/carry_probe.h"
 #include "board/move_bloque.h"
@@ -31,11 +32,7 @@ MoveBloqueDesign::MoveBloqueDesign()
     : mascara(MoveBloque::boardMask()),
       mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
 
-GameObject* MoveBloqueDesign::pieza() const {
-  GameObject* h = getTarget.get();
-  if (!h || !h->transform()->parent()) return nullptr;
-  return h->transform()->parent()->gameObject();
-}
+GameObject* MoveBloqueDesign::pieza() const { return MoveBloque::rootOf(getTarget); }
 
 void MoveBloqueDesign::update() {
   if (isMouseDragging && (!pieza() || pieza()->destroyRequested())) {
@@ -105,19 +102,18 @@ void MoveBloqueDesign::carry() {
   GameObject* surface = hit.gameObject();
   place(esferaGuia, hit.point);
   target1 = surface;
-  hity = hit.point.y;
-  hitx = std::max(hit.point.x, kMinHit);
-  hitz = std::min(std::max(hit.point.z, kMinHit), kMaxHitZ);
-  const Vec3 s = surface->transform()->position();
-  variax = std::clamp(s.x, kMinTarget, kMaxTarget);
-  variay = s.y;
-  variaz = std::clamp(s.z, kMinTarget, kMaxTarget);
+  // Climbs against `mascara`; no target is ever refused.
   const CarryProbe probe{&engine(), rt};
-  for (int i = 0; i < kMaxClimb; ++i) {
-    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascara)) break;
-    variay += arribay;
-  }
-  const Vec3 target(variax, variay, variaz);
+  const CarryProbe::Drop drop =
+      probe.dropOn(hit, {kMinHit, kMinHit, kMaxHitZ, kMinTarget, kMinTarget, kMaxTarget, kMaxClimb, subeRayo, arribay,
+                         sphereRadius, mascara, 0, std::numeric_limits<float>::max()});
+  hitx = drop.hit.x;
+  hity = drop.hit.y;
+  hitz = drop.hit.z;
+  variax = drop.target.x;
+  variay = drop.target.y;
+  variaz = drop.target.z;
+  const Vec3 target = drop.target;
   place(planoGuia, target);
   if (faseA) {
     rt->setPosition(target + Vec3(0, kLift, 0));

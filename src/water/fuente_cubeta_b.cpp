@@ -5,7 +5,6 @@
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/aguas_control_b.h"
-#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -31,17 +30,7 @@ void FuenteCubetaB::onTriggerEnter(Collider& other) {
   if (colourTest(tagcolor)) {
     activar = true;
     if (w->layer() != layers::kObjeto) return;
-    triggered = true;
-    if (origen != 5) {
-      watch(w);
-      nombreObjeto = w->name();
-    } else if (!otherObject) {
-      watch(w);
-      nombreObjeto = w->name();
-      numOrigen5 = 1;
-    } else {
-      numOrigen5 = 2;
-    }
+    noteArrival(w);
     AguasControl* b = body();
     if (!b || b->hayOrigen != 0) return;  // a fed pool ignores further water
     b->llenadoTerminado = false;
@@ -164,17 +153,7 @@ void FuenteCubetaB::doActivarEsfera() {
   if (activar) doActivarCascada();
 }
 
-void FuenteCubetaB::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], true);
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+void FuenteCubetaB::doActivarCascada() { startCascades(true); }
 
 void FuenteCubetaB::doExit() {
   AguasControl* b = body();
@@ -187,12 +166,7 @@ void FuenteCubetaB::doExit() {
     if (hasFountain()) countDown();
   }
   ontrigger = false;
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], false);
-    setActive(esferaCascada[k], false);
-    setActive(Cascada[k], false);
-  }
+  closeSides();
   if (auto* pool = dynamic_cast<AguasControlB*>(b))
     if (colorCubeta >= 1 && colorCubeta <= rules().colours) pool->colorCubeta = colourTag(colorCubeta);
   b->hayOrigen = 9;

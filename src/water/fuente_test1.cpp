@@ -5,7 +5,6 @@
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/aguas_control.h"
-#include "water/cascade_base.h"
 #include "water/scroll_test1.h"
 
 namespace fontanal {
@@ -90,27 +89,13 @@ void FuenteTest1::update() {
     return;
   }
   AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) {
-    destroySlot(Agua2);
-    unionAguas5 = false;
-    numOrigen5 = 1;
-  }
+  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest1::doReceivefromAguas() {
   tagcolor = tagReceived;
   proceso = "Enter Aguas";
-  if (origen == 5) {
-    doCheckCollision5();
-    if (checkCollision5) {
-      doProcessUnionAguas5();
-      numOrigen5 = 2;
-    } else {
-      destroySlot(Agua2);
-      numOrigen5 = 1;
-      unionAguas5 = false;
-    }
-  }
+  if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }
 
@@ -279,38 +264,10 @@ void FuenteTest1::doActivarEsfera() {
   if (activar) doActivarCascada();
 }
 
-void FuenteTest1::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], true);
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+void FuenteTest1::doActivarCascada() { startCascades(true); }
 
 void FuenteTest1::doProcessUnionAguas() {
-  if (!triggered) return;
-  AguasControl* b = body();
-  const int c = b ? colourNumber(b->hayColor) : 0;
-  if (c) plantillaUnion = plantillaUnionK[c];
-  struct Row {
-    Vec3 pos;
-    float turn;
-  };
-  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
-                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
-  if (origen < 1 || origen > 4) return;
-  destroySlot(Agua2);
-  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
-}
-
-void FuenteTest1::doProcessUnionAguas5() {
-  if (unionAguas5) return;
-  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
-  unionAguas5 = true;
+  if (triggered) placeJunction();
 }
 
 void FuenteTest1::doExit() {
@@ -327,13 +284,7 @@ void FuenteTest1::doExit() {
       setActive(planoCentro1, false);
     }
     ontrigger = false;
-    for (int k = 1; k <= 4; ++k) {
-      if (!esf[k]) continue;
-      setActive(esfera[k], false);
-      setActive(esferaCascada[k], false);
-      setActive(Cascada[k], false);
-      setActive(planoCas[k], false);
-    }
+    closeSides();
     if (esf[6]) setActive(esfera[6], false);
     b->hayOrigen = 9;
     b->doBuscarOrigen();

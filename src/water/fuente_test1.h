@@ -36,7 +36,6 @@ class FuenteTest1 : public InletBase {
   void doActivarEsfera();
   void doActivarCascada();
   void doProcessUnionAguas();
-  void doProcessUnionAguas5();
   void doTratarColores();
   void doTratarDirecciones();
 

@@ -2,7 +2,6 @@
 
 #include "engine/collider.h"
 #include "water/aguas_control.h"
-#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -69,11 +68,7 @@ void FuenteTest3::update() {
     return;
   }
   AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) {
-    destroySlot(Agua2);
-    unionAguas5 = false;
-    numOrigen5 = 1;
-  }
+  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest3::doReceivefromAguas() {
@@ -83,17 +78,7 @@ void FuenteTest3::doReceivefromAguas() {
     unwatch();
     return;
   }
-  if (origen == 5) {
-    doCheckCollision5();
-    if (checkCollision5) {
-      doProcessUnionAguas5();
-      numOrigen5 = 2;
-    } else {
-      destroySlot(Agua2);
-      numOrigen5 = 1;
-      unionAguas5 = false;
-    }
-  }
+  if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }
 
@@ -223,36 +208,12 @@ void FuenteTest3::doActivarEsfera0() {
   }
 }
 
-void FuenteTest3::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+// The outlets across the water's line open later (doActivarEsfera0).
+void FuenteTest3::doActivarCascada() { startCascades(false); }
 
 void FuenteTest3::doProcessUnionAguas() {
   triggered = true;
-  AguasControl* b = body();
-  if (int c = b ? colourNumber(b->hayColor) : 0) plantillaUnion = plantillaUnionK[c];
-  struct Row {
-    Vec3 pos;
-    float turn;
-  };
-  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
-                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
-  if (origen < 1 || origen > 4) return;
-  destroySlot(Agua2);
-  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
-}
-
-void FuenteTest3::doProcessUnionAguas5() {
-  if (unionAguas5) return;
-  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
-  unionAguas5 = true;
+  placeJunction();
 }
 
 void FuenteTest3::doExit() {
@@ -270,13 +231,7 @@ void FuenteTest3::doExit() {
       if (tipoPieza >= 2) countDown();
     }
     ontrigger = false;
-    for (int k = 1; k <= 4; ++k) {
-      if (!esf[k]) continue;
-      setActive(esfera[k], false);
-      setActive(esferaCascada[k], false);
-      setActive(Cascada[k], false);
-      setActive(planoCas[k], false);
-    }
+    closeSides();
     if (esf[6]) setActive(esfera[6], false);
     b->hayOrigen = 9;
     b->doBuscarOrigen();

@@ -49,7 +49,6 @@ class FuenteTest3 : public InletBase {
   void doActivarEsfera0();
   void doActivarCascada();
   void doProcessUnionAguas();
-  void doProcessUnionAguas5();
 
   // The colour rule; sets dejarpasar.
   bool colourTest(const std::string& tag);

@@ -3,6 +3,7 @@
 #include "core/shared/controlador_juego.h"
 #include "engine/collider.h"
 #include "water/aguas_control.h"
+#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -90,10 +91,6 @@ void InletBase::destroySlot(Ref<GameObject>& slot) {
   slot.reset();
 }
 
-void InletBase::setActive(const Ref<GameObject>& o, bool a) {
-  if (GameObject* g = o.get()) g->setActive(a);
-}
-
 void InletBase::openOutlet(int k) {
   if (GameObject* s = esfera[k].get()) {
     s->setTag(tagName);
@@ -105,6 +102,64 @@ void InletBase::openOutlet(int k) {
 void InletBase::doCheckCollision5() {
   vector2 = transform()->position();
   checkCollision5 = engine().overlapSphere(vector2, sphereRadius, mascaraObjeto).size() > 1;
+}
+
+void InletBase::placeJunction() {
+  AguasControl* b = body();
+  if (int c = b ? colourNumber(b->hayColor) : 0) plantillaUnion = plantillaUnionK[c];
+  if (origen < 1 || origen > 4) return;
+  struct Row {
+    Vec3 pos;
+    float turn;
+  };
+  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
+                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
+  destroySlot(Agua2);
+  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
+}
+
+void InletBase::doProcessUnionAguas5() {
+  if (unionAguas5) return;
+  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
+  unionAguas5 = true;
+}
+
+void InletBase::checkCentreJunction() {
+  doCheckCollision5();
+  if (checkCollision5) {
+    doProcessUnionAguas5();
+    numOrigen5 = 2;
+  } else {
+    dropCentreJunction();
+  }
+}
+
+void InletBase::dropCentreJunction() {
+  destroySlot(Agua2);
+  unionAguas5 = false;
+  numOrigen5 = 1;
+}
+
+void InletBase::startCascades(bool withOutlets) {
+  for (int k = 1; k <= 4; ++k) {
+    if (!esf[k]) continue;
+    if (withOutlets) setActive(esfera[k], true);
+    if (GameObject* c = Cascada[k].get()) {
+      c->setActive(true);
+      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
+      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
+    }
+  }
+}
+
+void InletBase::closeSides() {
+  for (int k = 1; k <= 4; ++k) {
+    if (!esf[k]) continue;
+    setActive(esfera[k], false);
+    setActive(esferaCascada[k], false);
+    setActive(Cascada[k], false);
+    setActive(planoCas[k], false);
+  }
 }
 
 bool InletBase::centreRecheck() {

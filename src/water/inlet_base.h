@@ -95,8 +95,24 @@ class InletBase : public engine::Behaviour {
                                  std::optional<engine::Vec3> localScale = std::nullopt);
   static void destroySlot(engine::Ref<engine::GameObject>& slot);
   void openOutlet(int k);
-  static void setActive(const engine::Ref<engine::GameObject>& o, bool a);
   void doCheckCollision5();
+  // Another colour's water at this side inlet of a fed piece: the junction of
+  // the body's colour where the two waters meet, toward the side. Clones
+  // nothing for the centre inlet.
+  void placeJunction();
+  // The centre inlet's junction, cloned once while two waters stand there.
+  void doProcessUnionAguas5();
+  // The body handed the centre inlet its water: with a second water already
+  // there the junction shows, else any junction left over goes.
+  void checkCentreJunction();
+  // The second water at a fed centre inlet has gone: so has its junction.
+  void dropCentreJunction();
+  // Switches on the cascades of the open sides, tagged and coloured with this
+  // water; `withOutlets` also switches on those sides' outlet spheres.
+  void startCascades(bool withOutlets);
+  // The source has gone: every open side's outlet, cascade and its exit
+  // sphere off.
+  void closeSides();
   // Frame step shared by all inlets: the centre recheck while two water
   // objects stand at a fed centre inlet. Returns whether fewer than two remain.
   bool centreRecheck();
