@@ -119,6 +119,33 @@ void MoveBloque::showTarget(const Ref<GameObject>& valid, const Ref<GameObject>&
   }
 }
 
+bool MoveBloque::letGo(const Ref<GameObject>& handle, const Ref<GameObject>& guide, const Ref<GameObject>& refusedPlane,
+                       Vec3& dropPoint) {
+  setActive(refusedPlane, false);
+  GameObject* h = handle.get();
+  if (!h) return false;
+  h->setLayer(layers::kBloque);
+  GameObject* root = rootOf(handle);
+  const Vec3 plane = guide ? guide->transform()->position()
+                           : (root ? root->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
+  dropPoint = plane + Vec3(0, kDropAbove, 0);
+  return true;
+}
+
+MoveBloque::Pick MoveBloque::pick(Engine& e, const Ray& r, std::uint32_t rayMask, float distancia, float radius,
+                                  std::uint32_t mascara, const Ref<GameObject>& probeMarker) {
+  Pick p;
+  auto hit = e.raycast(r.origin, r.direction, 1e9f, rayMask);
+  if (!hit) return p;
+  p.hit = hit->gameObject();
+  if (p.hit->layer() != layers::kBloque || !p.hit->transform()->parent()) return p;
+  p.handle = p.hit;
+  const Vec3 probe = p.handle->transform()->position() + Vec3(0, distancia, 0);
+  place(probeMarker, probe);
+  p.blocked = e.checkSphere(probe, radius, mascara);
+  return p;
+}
+
 void MoveBloque::setWaterDetection(GameObject* root, bool on) {
   if (!root) return;
   for (Transform* child : root->transform()->children())
@@ -185,18 +212,16 @@ void MoveBloque::grab() {
   Camera* cam = camera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction);
-  if (!hit) return;
-  if (hit->gameObject()->layer() != layers::kBloque) {
-    refuse(pieceOf(hit->gameObject()));  // a fixed piece, or nothing of a piece at all
+  const Pick p = pick(engine(), r, layers::kDefaultRaycastMask, distancia, sphereRadius, mascara, esferita);
+  if (!p.hit) return;
+  if (p.hit->layer() != layers::kBloque) {
+    refuse(pieceOf(p.hit));  // a fixed piece, or nothing of a piece at all
     return;
   }
-  GameObject* handle = hit->gameObject();
+  GameObject* handle = p.handle;
+  if (!handle) return;
   Transform* rootT = handle->transform()->parent();
-  if (!rootT) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) {  // something stands on it
+  if (p.blocked) {
     refuse(rootT->gameObject());
     return;
   }
@@ -280,13 +305,7 @@ bool MoveBloque::sendBack(GameObject* root, const Vec3& point) {
 void MoveBloque::release() {
   isMouseDragging = false;
   faseA = false;
-  if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  GameObject* h = getTarget.get();
-  if (!h) return;
-  h->setLayer(layers::kBloque);
-  const Vec3 plane = planoGuia ? planoGuia->transform()->position() : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
-  puntoFinal = plane + Vec3(0, kDropAbove, 0);
-  fijarPieza = true;
+  if (letGo(getTarget, planoGuia, planoGuia1, puntoFinal)) fijarPieza = true;
 }
 
 Vec3 MoveBloque::fingerAt(float height) const {

@@ -5,6 +5,7 @@
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
 #include "engine/behaviour.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 
 namespace fontanal {
@@ -104,6 +105,22 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   // and hides `refusedPlane`; a refused one shows `refusedPlane` there instead.
   static void showTarget(const engine::Ref<engine::GameObject>& valid,
                          const engine::Ref<engine::GameObject>& refusedPlane, const engine::Vec3& at, bool refused);
+  // What a press picked: the ray's first hit, the handle of a movable piece
+  // (a "bloque" object with a parent), and whether something stands on that
+  // piece (the probe `distancia` above the handle against `mascara`; the
+  // probe marker is moved there).
+  struct Pick {
+    engine::GameObject* hit = nullptr;
+    engine::GameObject* handle = nullptr;
+    bool blocked = false;
+  };
+  static Pick pick(engine::Engine& e, const engine::Ray& r, std::uint32_t rayMask, float distancia, float radius,
+                   std::uint32_t mascara, const engine::Ref<engine::GameObject>& probeMarker);
+  // Lets go of the grabbed handle: the refused-target plane hides, the handle
+  // goes back on "bloque" and the drop point is set over the guide plane (or
+  // over the piece's own place without one). False when nothing was held.
+  static bool letGo(const engine::Ref<engine::GameObject>& handle, const engine::Ref<engine::GameObject>& guide,
+                    const engine::Ref<engine::GameObject>& refusedPlane, engine::Vec3& dropPoint);
   // Switches the water-detection groups of a piece on or off.
   static void setWaterDetection(engine::GameObject* root, bool on);
 

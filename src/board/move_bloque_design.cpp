@@ -62,13 +62,9 @@ void MoveBloqueDesign::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
-  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
-  GameObject* handle = hit->gameObject();
-  if (!handle->transform()->parent()) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) return;
+  const MoveBloque::Pick p = MoveBloque::pick(engine(), r, mascaraPick, distancia, sphereRadius, mascara, esferita);
+  if (!p.handle || p.blocked) return;
+  GameObject* handle = p.handle;
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
   faseA = true;

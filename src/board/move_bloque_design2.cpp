@@ -70,14 +70,10 @@ void MoveBloqueDesign2::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
-  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
-  GameObject* handle = hit->gameObject();
+  const MoveBloque::Pick p = MoveBloque::pick(engine(), r, mascaraPick, distancia, sphereRadius, mascara, esferita);
+  if (!p.handle || p.blocked) return;  // blocked: something stands on it
+  GameObject* handle = p.handle;
   Transform* rootT = handle->transform()->parent();
-  if (!rootT) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) return;  // something stands on it
 
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
@@ -90,14 +86,7 @@ void MoveBloqueDesign2::grab() {
 void MoveBloqueDesign2::release() {
   isMouseDragging = false;
   faseA = false;
-  if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  GameObject* h = getTarget.get();
-  if (!h) return;
-  h->setLayer(layers::kBloque);
-  const Vec3 plane = planoGuia ? planoGuia->transform()->position()
-                               : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
-  puntoFinal = plane + Vec3(0, kDropAbove, 0);
-  fijarPieza = true;
+  if (MoveBloque::letGo(getTarget, planoGuia, planoGuia1, puntoFinal)) fijarPieza = true;
 }
 
 void MoveBloqueDesign2::carry() {

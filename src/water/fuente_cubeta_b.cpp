@@ -30,11 +30,7 @@ void FuenteCubetaB::onTriggerEnter(Collider& other) {
   if (colourTest(tagcolor)) {
     activar = true;
     if (w->layer() != layers::kObjeto) return;
-    noteArrival(w);
-    AguasControl* b = body();
-    if (!b || b->hayOrigen != 0) return;  // a fed pool ignores further water
-    b->llenadoTerminado = false;
-    doProcessEnter();
+    takeWater(w, false);  // a fed pool ignores further water
   } else if (w->layer() == layers::kObjeto && origen >= 1 && origen <= 4) {
     if (GameObject* p = planoNoEntra.get()) {
       if (colorCubeta1 >= 1 && colorCubeta1 <= 4 && materialColorK[colorCubeta1])
@@ -52,11 +48,7 @@ void FuenteCubetaB::onTriggerExit(Collider& other) {
   if (colourTest(tagcolor)) {
     activar = false;
     if (w->layer() != layers::kObjeto) return;
-    nombreObjeto = w->name();
-    if (origen == 5 && otherObject.get() != w) return;
-    triggered = false;
-    unwatch();
-    doExit();
+    loseWater(w);
   } else if (origen >= 1 && origen <= 4) {
     setActive(planoNoEntra, false);
     aguaRechazada.reset();
@@ -74,10 +66,7 @@ void FuenteCubetaB::update() {
   }
   if (!triggered) return;
   if (watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
   AguasControl* b = body();

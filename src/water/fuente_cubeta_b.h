@@ -42,7 +42,7 @@ class FuenteCubetaB : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doActivarEsfera();
   void doActivarCascada();

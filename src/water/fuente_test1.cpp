@@ -55,15 +55,7 @@ void FuenteTest1::onTriggerEnter(Collider& other) {
   // in must not take away the falls of water that is already here.
   if (w->layer() != layers::kObjeto) return;
   activar = true;
-  noteArrival(w);
-  AguasControl* b = body();
-  if (!b) return;
-  if (b->hayOrigen == 0) {
-    b->llenadoTerminado = false;
-    doProcessEnter();
-    return;
-  }
-  reactToOtherColour(*b);
+  takeWater(w, true);
 }
 
 void FuenteTest1::onTriggerExit(Collider& other) {
@@ -71,21 +63,14 @@ void FuenteTest1::onTriggerExit(Collider& other) {
   GameObject* w = other.gameObject();
   if (w->layer() != layers::kObjeto) return;
   activar = false;
-  nombreObjeto = w->name();
-  if (origen == 5 && otherObject.get() != w) return;
-  triggered = false;
-  unwatch();  // later water at this inlet is watched again
-  doExit();
+  loseWater(w);
 }
 
 void FuenteTest1::update() {
   if (!triggered || deaf()) return;
   const bool lifted = transform()->position().y > transformOld + 0.01f;
   if (lifted || watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
   AguasControl* b = body();

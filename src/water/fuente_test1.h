@@ -31,7 +31,7 @@ class FuenteTest1 : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doActivarEsfera();
   void doActivarCascada();

@@ -34,15 +34,7 @@ void FuenteTest3::onTriggerEnter(Collider& other) {
   if (tipoPieza >= 2) tagcolor = w->tag();
   if (!colourTest(w->tag())) return;
   if (w->layer() != layers::kObjeto) return;
-  noteArrival(w);
-  AguasControl* b = body();
-  if (!b) return;
-  if (b->hayOrigen == 0) {
-    b->llenadoTerminado = false;
-    doProcessEnter();
-    return;
-  }
-  reactToOtherColour(*b);
+  takeWater(w, true);
 }
 
 void FuenteTest3::onTriggerExit(Collider& other) {
@@ -51,20 +43,13 @@ void FuenteTest3::onTriggerExit(Collider& other) {
   if (w->layer() == layers::kObjeto) activar = false;
   if (!dejarpasar) return;
   if (w->layer() != layers::kObjeto) return;
-  nombreObjeto = w->name();
-  if (origen == 5 && otherObject.get() != w) return;
-  triggered = false;
-  unwatch();  // later water at this inlet is watched again
-  doExit();
+  loseWater(w);
 }
 
 void FuenteTest3::update() {
   if (!triggered || deaf()) return;
   if (watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
   AguasControl* b = body();

@@ -40,7 +40,7 @@ class FuenteTest3 : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doInstanciarFuente();
   void doInstanciarAgua1();

@@ -19,9 +19,7 @@ void InletBase::onDisable() {
   // the new place carrying water it no longer receives. A piece going away
   // with its board (restart, solution swap) leaves the counts alone.
   if (!triggered || deaf()) return;
-  triggered = false;
-  unwatch();
-  doExit();
+  leave();
 }
 
 void InletBase::wire() {
@@ -42,6 +40,32 @@ void InletBase::noteArrival(GameObject* w) {
     numOrigen5 = 2;
   }
   tagcolor = w->tag();
+}
+
+void InletBase::takeWater(GameObject* w, bool answerOtherColour) {
+  noteArrival(w);
+  AguasControl* b = body();
+  if (!b) return;
+  if (b->hayOrigen == 0) {
+    b->llenadoTerminado = false;
+    doProcessEnter();
+  } else if (answerOtherColour) {
+    reactToOtherColour(*b);
+  }
+}
+
+void InletBase::loseWater(GameObject* w) {
+  nombreObjeto = w->name();
+  if (origen == 5 && otherObject.get() != w) return;
+  leave();
+}
+
+void InletBase::leave() {
+  // Cleared first: the body's search may hand this same inlet new water, and
+  // later water at this inlet is watched again.
+  triggered = false;
+  unwatch();
+  doExit();
 }
 
 void InletBase::reactToOtherColour(const AguasControl& b) {

@@ -62,6 +62,8 @@ class InletBase : public engine::Behaviour {
   // Called by the water body after it set tagReceived (and the watched water).
   virtual void doReceivefromAguas() = 0;
   virtual void doExit() = 0;
+  // Fills a dry piece from the water this inlet let in (the newer inlets).
+  virtual void doProcessEnter() {}
 
   // The water control switches the inlet's trigger volume on once the piece
   // is wired, so no trigger event reaches an unwired inlet.
@@ -78,6 +80,14 @@ class InletBase : public engine::Behaviour {
   void reactToOtherColour(const AguasControl& b);
   void unwatch();
   bool watchedWaterGone() const;
+  // Water let in at this inlet: noted, then a dry piece fills from it; with
+  // `answerOtherColour` a fed piece answers water of another colour.
+  void takeWater(engine::GameObject* w, bool answerOtherColour);
+  // Water left this inlet's volume: the centre inlet empties only when the
+  // water it keeps goes.
+  void loseWater(engine::GameObject* w);
+  // Empties the inlet now.
+  void leave();
 
   // Whether this inlet's fill raised numFuentes (only such a fill counts down).
   bool counted() const { return contado_; }
