@@ -99,6 +99,17 @@ struct CarryProbe {
     return d;
   }
 
+  // Writes a drop into a drag controller's per-carry state.
+  template <class Drag>
+  static void record(Drag& d, const Drop& drop) {
+    d.hitx = drop.hit.x;
+    d.hity = drop.hit.y;
+    d.hitz = drop.hit.z;
+    d.variax = drop.target.x;
+    d.variay = drop.target.y;
+    d.variaz = drop.target.z;
+  }
+
   // Distance along the unit ray from origin to where it leaves the
   // collider's bounding box (at least `atLeast`).
   float exitDistance(const engine::Collider* c, const engine::Vec3& origin, const engine::Vec3& dir,

@@ -16,10 +16,6 @@ using namespace engine;
 
 namespace {
 
-// The first carry frame lifts the piece this far above its target level.
-constexpr float kLift = 35.0f;
-// The drop point stands this far above a guide plane.
-constexpr float kDropAbove = 4.2f;
 // Each frame an obstacle touches a corner probe, the piece rises this much.
 constexpr float kObstacleLift = 10.0f;
 constexpr int kMaxClimb = 7;
@@ -353,12 +349,7 @@ void MoveBloque::carry() {
   const CarryProbe::Drop drop = probe.dropOn(
       *hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
              mascaraSuelo, mascaraSuelo1, geometry::kHeightLimit});
-  hitx = drop.hit.x;
-  hity = drop.hit.y;
-  hitz = drop.hit.z;
-  variax = drop.target.x;
-  variay = drop.target.y;
-  variaz = drop.target.z;
+  CarryProbe::record(*this, drop);
   checkSuelo1 = drop.forbiddenFloor;
   planoG = !drop.refused;
   showTarget(planoGuia, planoGuia1, drop.target, drop.refused);

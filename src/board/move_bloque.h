@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/geometry.h"
 #include "core/piece_in_flight.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
@@ -18,6 +19,11 @@ namespace fontanal {
 // (the snapshot before a solution) has the piece where it will land.
 class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public PieceInFlight {
  public:
+  // The first carry frame lifts the piece this far above its target level;
+  // the designer's drags do the same.
+  static constexpr float kLift = 35.0f;
+  // The drop point stands this far above a guide plane.
+  static constexpr float kDropAbove = geometry::kDropPointAbove;
 
   // Scene objects.
   engine::Ref<engine::GameObject> planoGuia;   // on the last valid target while carrying

@@ -14,8 +14,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = 35.0f;
-constexpr float kDropAbove = 4.2f;
+constexpr float kLift = MoveBloque::kLift;
+constexpr float kDropAbove = MoveBloque::kDropAbove;
 constexpr int kMaxClimb = 3;
 constexpr float kMinHit = -40.0f, kMaxHitZ = 120.0f;
 constexpr float kMinTarget = -20.0f, kMaxTarget = 100.0f;
@@ -103,12 +103,7 @@ void MoveBloqueDesign::carry() {
   const CarryProbe::Drop drop =
       probe.dropOn(hit, {kMinHit, kMinHit, kMaxHitZ, kMinTarget, kMinTarget, kMaxTarget, kMaxClimb, subeRayo, arribay,
                          sphereRadius, mascara, 0, std::numeric_limits<float>::max()});
-  hitx = drop.hit.x;
-  hity = drop.hit.y;
-  hitz = drop.hit.z;
-  variax = drop.target.x;
-  variay = drop.target.y;
-  variaz = drop.target.z;
+  CarryProbe::record(*this, drop);
   const Vec3 target = drop.target;
   place(planoGuia, target);
   if (faseA) {

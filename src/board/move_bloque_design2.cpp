@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = 35.0f;       // first carry frame: this far above the target level
-constexpr float kDropAbove = 4.2f;   // the drop point over a guide plane
+constexpr float kLift = MoveBloque::kLift;
+constexpr float kDropAbove = MoveBloque::kDropAbove;
 constexpr int kMaxClimb = 3;
 constexpr float kMaxTargetXZ = 100.0f;
 constexpr float kMaxHitZ = 120.0f;
@@ -111,12 +111,7 @@ void MoveBloqueDesign2::carry() {
   const CarryProbe::Drop drop =
       probe.dropOn(*hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay,
                           sphereRadius, mascaraSuelo, mascaraSuelo1, std::numeric_limits<float>::max()});
-  hitx = drop.hit.x;
-  hity = drop.hit.y;
-  hitz = drop.hit.z;
-  variax = drop.target.x;
-  variay = drop.target.y;
-  variaz = drop.target.z;
+  CarryProbe::record(*this, drop);
   checkSuelo1 = drop.forbiddenFloor;
   const Vec3 target = drop.target;
   const bool hitForbidden = surface->layer() == layers::kSuelo1;

@@ -69,17 +69,11 @@ void FuenteCubetaB::update() {
     leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) numOrigen5 = 1;
+  if (centreRecheck()) numOrigen5 = 1;
 }
 
 void FuenteCubetaB::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
-  if (!colourTest(tagcolor)) {
-    unwatch();
-    return;
-  }
+  if (!acceptHandedWater()) return;
   if (origen == 5) {
     doCheckCollision5();
     numOrigen5 = checkCollision5 ? 2 : 1;

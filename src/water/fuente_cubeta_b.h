@@ -48,7 +48,7 @@ class FuenteCubetaB : public InletBase {
   void doActivarCascada();
 
   // Sets colorCubeta1 from a recognised tag; true when it is the pool's colour.
-  bool colourTest(const std::string& tag);
+  bool colourTest(const std::string& tag) override;
 
   FONTANAL_DECLARE_OPERATIONS();
 

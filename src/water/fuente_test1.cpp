@@ -73,13 +73,11 @@ void FuenteTest1::update() {
     leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) dropCentreJunction();
+  if (centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest1::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
+  acceptHandedWater();  // any colour enters
   if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }
@@ -179,19 +177,23 @@ void FuenteTest1::doTratarDirecciones() {
       const Vec2 keep(1, 1), flip(-1, -1);
       switch (code) {
         case 2:
+        case 6: {
+          // The same corner rule, the plane half a turn apart.
+          const float z = code == 2 ? 0.0f : 180.0f;
           if (mine) {
             s->scrollSpeed_X = 0.8f;
-            turn(Vec3(-90, 0, 0));
+            turn(Vec3(-90, 0, z));
             s->offsetInicialY = 0;
             setTextureScale(p, keep);
           } else {
             s->scrollSpeed_X = -0.8f;
-            const bool z0 = turn(Vec3(-90, 0, 180));
+            const bool z0 = turn(Vec3(-90, 0, 180 - z));
             setTextureScale(p, flip);
             if (!z0) s->offsetInicialY = 0.25f;
             else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
           }
           break;
+        }
         case 4:
           if (mine) {
             s->scrollSpeed_X = 0.8f;
@@ -203,20 +205,6 @@ void FuenteTest1::doTratarDirecciones() {
             s->offsetInicialY = 0.25f;
             setTextureScale(p, flip);
             if (z0) { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
-          }
-          break;
-        case 6:
-          if (mine) {
-            s->scrollSpeed_X = 0.8f;
-            turn(Vec3(-90, 0, 180));
-            s->offsetInicialY = 0;
-            setTextureScale(p, keep);
-          } else {
-            s->scrollSpeed_X = -0.8f;
-            const bool z0 = turn(Vec3(-90, 0, 0));
-            setTextureScale(p, flip);
-            if (!z0) s->offsetInicialY = 0.25f;
-            else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
           }
           break;
         case 8:

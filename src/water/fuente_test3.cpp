@@ -52,17 +52,11 @@ void FuenteTest3::update() {
     leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) dropCentreJunction();
+  if (centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest3::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
-  if (!colourTest(tagcolor)) {
-    unwatch();
-    return;
-  }
+  if (!acceptHandedWater()) return;
   if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }

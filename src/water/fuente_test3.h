@@ -51,7 +51,7 @@ class FuenteTest3 : public InletBase {
   void doProcessUnionAguas();
 
   // The colour rule; sets dejarpasar.
-  bool colourTest(const std::string& tag);
+  bool colourTest(const std::string& tag) override;
 
   FONTANAL_DECLARE_OPERATIONS();
 };

@@ -128,6 +128,14 @@ void InletBase::doCheckCollision5() {
   checkCollision5 = engine().overlapSphere(vector2, sphereRadius, mascaraObjeto).size() > 1;
 }
 
+bool InletBase::acceptHandedWater() {
+  tagcolor = tagReceived;
+  proceso = "Enter Aguas";
+  if (colourTest(tagcolor)) return true;
+  unwatch();
+  return false;
+}
+
 void InletBase::placeJunction() {
   AguasControl* b = body();
   if (int c = b ? colourNumber(b->hayColor) : 0) plantillaUnion = plantillaUnionK[c];
@@ -187,6 +195,8 @@ void InletBase::closeSides() {
 }
 
 bool InletBase::centreRecheck() {
+  const AguasControl* b = body();
+  if (!b || b->hayOrigen != 5 || origen != 5 || numOrigen5 != 2) return false;
   if (contador <= 100) {
     ++contador;
     return false;

@@ -64,6 +64,8 @@ class InletBase : public engine::Behaviour {
   virtual void doExit() = 0;
   // Fills a dry piece from the water this inlet let in (the newer inlets).
   virtual void doProcessEnter() {}
+  // The inlet's colour rule: whether water of this colour tag may enter.
+  virtual bool colourTest(const std::string& /*tag*/) { return true; }
 
   // The water control switches the inlet's trigger volume on once the piece
   // is wired, so no trigger event reaches an unwired inlet.
@@ -106,6 +108,9 @@ class InletBase : public engine::Behaviour {
   static void destroySlot(engine::Ref<engine::GameObject>& slot);
   void openOutlet(int k);
   void doCheckCollision5();
+  // The body handed over its water (tagReceived): takes its colour; false,
+  // and the water is no longer watched, when the colour rule refuses it.
+  bool acceptHandedWater();
   // Another colour's water at this side inlet of a fed piece: the junction of
   // the body's colour where the two waters meet, toward the side. Clones
   // nothing for the centre inlet.
@@ -124,7 +129,8 @@ class InletBase : public engine::Behaviour {
   // sphere off.
   void closeSides();
   // Frame step shared by all inlets: the centre recheck while two water
-  // objects stand at a fed centre inlet. Returns whether fewer than two remain.
+  // objects stand at the centre inlet that feeds the piece. Returns whether
+  // fewer than two remain.
   bool centreRecheck();
   void countUp();
   void countDown();
