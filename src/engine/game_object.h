@@ -117,5 +117,8 @@ class GameObject : public Object {
 inline void setActive(const Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
 }
+// Destroys the referenced object (at the end of the frame, as destroy does)
+// and empties the reference; nothing when it is already empty or gone.
+void destroySlot(Ref<GameObject>& slot);
 
 }  // namespace fontanal::engine

@@ -110,11 +110,6 @@ GameObject* InletBase::cloneChild(const Template& t, const Vec3& localPos, const
   return g;
 }
 
-void InletBase::destroySlot(Ref<GameObject>& slot) {
-  if (GameObject* g = slot.get()) g->engine().destroy(g);
-  slot.reset();
-}
-
 void InletBase::openOutlet(int k) {
   if (GameObject* s = esfera[k].get()) {
     s->setTag(tagName);

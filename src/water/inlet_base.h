@@ -105,7 +105,6 @@ class InletBase : public engine::Behaviour {
   // pose, then the local position and (where given) local scale.
   engine::GameObject* cloneChild(const engine::Template& t, const engine::Vec3& localPos, const engine::Vec3& euler,
                                  std::optional<engine::Vec3> localScale = std::nullopt);
-  static void destroySlot(engine::Ref<engine::GameObject>& slot);
   void openOutlet(int k);
   void doCheckCollision5();
   // The body handed over its water (tagReceived): takes its colour; false,
