@@ -46,13 +46,8 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(
 
 }  // namespace
 
-std::uint32_t MoveBloque::boardMask() {
-  using namespace layers;
-  return bit(kDefault) | bit(kBloque) | bit(kSuelo1) | bit(kWall);
-}
-
 MoveBloque::MoveBloque()
-    : mascara(boardMask()), mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
+    : mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
       mascaraBloque(boardMask()) {}
 
 void MoveBloque::awake() {
@@ -79,13 +74,6 @@ float MoveBloque::maxGlideFactor() const {
   return 1.0f;
 }
 
-GameObject* MoveBloque::rootOf(const Ref<GameObject>& handle) {
-  GameObject* h = handle.get();
-  if (!h || !h->transform()->parent()) return nullptr;
-  return h->transform()->parent()->gameObject();
-}
-
-GameObject* MoveBloque::pieza() const { return rootOf(getTarget); }
 
 GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
   if (!fijarPieza && !isMouseDragging) return nullptr;

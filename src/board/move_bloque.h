@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "board/drag_base.h"
 #include "core/geometry.h"
 #include "core/piece_in_flight.h"
 #include "core/shared/controlador_juego.h"
@@ -17,7 +18,7 @@ namespace fontanal {
 // water detection ("esferas" groups) is off; it comes back, with the drop
 // sound, a few frames before the snap. A record of the board taken meanwhile
 // (the snapshot before a solution) has the piece where it will land.
-class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public PieceInFlight {
+class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFlight {
  public:
   // The first carry frame lifts the piece this far above its target level;
   // the designer's drags do the same.
@@ -25,41 +26,25 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   // The drop point stands this far above a guide plane.
   static constexpr float kDropAbove = geometry::kDropPointAbove;
 
-  // Scene objects.
-  engine::Ref<engine::GameObject> planoGuia;   // on the last valid target while carrying
+  // Scene objects (and DragBase's).
   engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
-  engine::Ref<engine::GameObject> esferaGuia;  // where the carry ray meets a drop surface
-  engine::Ref<engine::GameObject> esferita;    // centre of the last sphere probe
 
-  // Settings.
+  // Settings (and DragBase's).
   float smoothSpeed = 10.5f;   // final glide, fraction of the way per second
   float smoothSpeed1 = 2.4f;   // following the pointer
-  float varx = -20, vary = 20; // pixel offset of the carry ray
-  float sphereRadius = 1;
   float minX = -20, minZ = -20;    // lower bounds of the pointer's hit point
   float minX2 = -20, minZ2 = -20;  // lower bounds of the target
-  float distancia = 8;  // above a handle: where something standing on the piece would be
-  float subeRayo = 4.2f;  // above a target level: inside a piece standing there
-  float arribay = 8;      // one stacking level
   // Fractions of the initial drop height: water back on, then the snap.
   // factorDiferencia1 < factorDiferencia, both in (0, 1).
   float factorDiferencia = 0.1f;
   float factorDiferencia1 = 0.02f;
-  std::uint32_t mascara;       // something standing on the piece, at pick time
   std::uint32_t mascaraSuelo;  // an occupied level, when climbing a stack
   std::uint32_t mascaraSuelo1; // a forbidden floor at the target level
   std::uint32_t mascaraBloque; // an obstacle beside the carried piece
 
-  // Per-carry state.
-  engine::Ref<engine::GameObject> getTarget;  // the grabbed handle
-  bool isMouseDragging = false;
-  bool faseA = false;
+  // Per-carry state (and DragBase's).
   bool fijarPieza = false;
   bool inicioFijacion = true;
-  engine::Ref<engine::GameObject> target1;
-  float hitx = 0, hity = 0, hitz = 0;
-  float variax = 0, variay = 0, variaz = 0;
-  float orix = 0, oriy = 0, oriz = 0;
   float arriba = 0;
   bool checkSuelo1 = false;
   bool checkPieza = false;
@@ -92,17 +77,9 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   void update() override;
   void onDestroy() override;
 
-  // The masks a play scene uses: solid things of the board, never triggers,
-  // layer 2, "Objeto" or the swipe area.
-  static std::uint32_t boardMask();
   // The largest glide factor that still leaves one frame with water on before
   // the snap (see settle()).
   float maxGlideFactor() const;
-  // The root of the grabbed piece (null when none).
-  engine::GameObject* pieza() const;
-  // A handle's piece root, the handle's parent (null when none); every drag
-  // controller moves that.
-  static engine::GameObject* rootOf(const engine::Ref<engine::GameObject>& handle);
   // A gliding piece lands on its drop point; a carried one where letting go
   // now would put it, on the last cell it was allowed onto.
   engine::GameObject* pieceInFlight(engine::Vec3& landing) const override;

@@ -29,10 +29,7 @@ void place(const Ref<GameObject>& g, const Vec3& p) {
 }  // namespace
 
 MoveBloqueDesign::MoveBloqueDesign()
-    : mascara(MoveBloque::boardMask()),
-      mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
-
-GameObject* MoveBloqueDesign::pieza() const { return MoveBloque::rootOf(getTarget); }
+    : mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
 
 void MoveBloqueDesign::update() {
   if (isMouseDragging && (!pieza() || pieza()->destroyRequested())) {

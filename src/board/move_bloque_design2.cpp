@@ -41,11 +41,9 @@ void MoveBloqueDesign2::setBoardBounds(int cells) {
 }
 
 MoveBloqueDesign2::MoveBloqueDesign2()
-    : mascara(MoveBloque::boardMask()), mascaraSuelo(MoveBloque::boardMask()),
+    : mascaraSuelo(boardMask()),
       mascaraSuelo1(layers::bit(layers::kSuelo1)),
       mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
-
-GameObject* MoveBloqueDesign2::pieza() const { return MoveBloque::rootOf(getTarget); }
 
 void MoveBloqueDesign2::update() {
   // A piece deleted while carried or gliding ends the move, so the next press
