@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/geometry.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 
@@ -11,6 +12,11 @@ namespace fontanal {
 // drop scheme. Each controller adds its own bounds, planes and glide.
 class DragBase : public engine::Behaviour {
  public:
+  // The first carry frame lifts the piece this far above its target level.
+  static constexpr float kLift = 35.0f;
+  // The drop point stands this far above a guide plane.
+  static constexpr float kDropAbove = geometry::kDropPointAbove;
+
   // Scene objects.
   engine::Ref<engine::GameObject> planoGuia;   // on the last valid target while carrying
   engine::Ref<engine::GameObject> esferaGuia;  // where the carry ray meets a drop surface

@@ -20,12 +20,6 @@ namespace fontanal {
 // (the snapshot before a solution) has the piece where it will land.
 class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFlight {
  public:
-  // The first carry frame lifts the piece this far above its target level;
-  // the designer's drags do the same.
-  static constexpr float kLift = 35.0f;
-  // The drop point stands this far above a guide plane.
-  static constexpr float kDropAbove = geometry::kDropPointAbove;
-
   // Scene objects (and DragBase's).
   engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
 

@@ -14,8 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = MoveBloque::kLift;
-constexpr float kDropAbove = MoveBloque::kDropAbove;
 constexpr int kMaxClimb = 3;
 constexpr float kMinHit = -40.0f, kMaxHitZ = 120.0f;
 constexpr float kMinTarget = -20.0f, kMaxTarget = 100.0f;

@@ -15,8 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = MoveBloque::kLift;
-constexpr float kDropAbove = MoveBloque::kDropAbove;
 constexpr int kMaxClimb = 3;
 constexpr float kMaxTargetXZ = 100.0f;
 constexpr float kMaxHitZ = 120.0f;

@@ -256,11 +256,7 @@ void FuenteTest1::doExit() {
       setActive(planoCentro, false);
       setActive(planoCentro1, false);
     }
-    ontrigger = false;
-    closeSides();
-    if (esf[6]) setActive(esfera[6], false);
-    b->hayOrigen = 9;
-    b->doBuscarOrigen();
+    handBackSource();
   } else if (activarFuente) {
     destroySlot(Agua2);
     unionAguas5 = false;

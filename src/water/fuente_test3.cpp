@@ -209,11 +209,7 @@ void FuenteTest3::doExit() {
       setActive(planoCentro1, false);
       if (tipoPieza >= 2) countDown();
     }
-    ontrigger = false;
-    closeSides();
-    if (esf[6]) setActive(esfera[6], false);
-    b->hayOrigen = 9;
-    b->doBuscarOrigen();
+    handBackSource();
   } else if (activarFuente) {
     for (auto* slot : {&Agua2, &Agua4, &Agua5, &Agua6, &Agua7, &Agua8}) destroySlot(*slot);
     unionAguas5 = false;

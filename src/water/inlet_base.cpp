@@ -189,6 +189,16 @@ void InletBase::closeSides() {
   }
 }
 
+void InletBase::handBackSource() {
+  ontrigger = false;
+  closeSides();
+  if (esf[6]) setActive(esfera[6], false);
+  if (AguasControl* b = body()) {
+    b->hayOrigen = 9;
+    b->doBuscarOrigen();
+  }
+}
+
 bool InletBase::centreRecheck() {
   const AguasControl* b = body();
   if (!b || b->hayOrigen != 5 || origen != 5 || numOrigen5 != 2) return false;

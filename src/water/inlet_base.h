@@ -127,6 +127,9 @@ class InletBase : public engine::Behaviour {
   // The source has gone: every open side's outlet, cascade and its exit
   // sphere off.
   void closeSides();
+  // This inlet's water fed the piece and has gone: outlets and falls off,
+  // and the body searches for another source at once.
+  void handBackSource();
   // Frame step shared by all inlets: the centre recheck while two water
   // objects stand at the centre inlet that feeds the piece. Returns whether
   // fewer than two remain.
