@@ -82,11 +82,7 @@ void FuenteCubetaB::doReceivefromAguas() {
 }
 
 void FuenteCubetaB::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
+  if (!becomeSource()) return;
   ontrigger = true;
   if (int c = colourNumber(tagcolor); c >= 1 && c <= rules().colours) color = c;
   if (activarFuente) {
@@ -97,8 +93,7 @@ void FuenteCubetaB::doProcessEnter() {
     color = colorCubeta1;
     doInstanciarAgua();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteCubetaB::doInstanciarAgua() {

@@ -83,11 +83,7 @@ void FuenteTest1::doReceivefromAguas() {
 }
 
 void FuenteTest1::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
+  if (!becomeSource()) return;
   transformOld = transform()->position().y;
   if (origen != 5) destroySlot(Agua2);
   ontrigger = true;
@@ -96,8 +92,7 @@ void FuenteTest1::doProcessEnter() {
     if (color >= 1 && color <= 4) plantillaAgua = plantillaAguaK[color];
     doInstanciarAgua();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteTest1::doInstanciarAgua() {

@@ -62,12 +62,8 @@ void FuenteTest3::doReceivefromAguas() {
 }
 
 void FuenteTest3::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
+  if (!becomeSource()) return;
   creaAgua = false;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
   if (origen != 5) destroySlot(Agua2);
   ontrigger = true;
   if (int c = colourNumber(tagcolor)) color = c;
@@ -83,8 +79,7 @@ void FuenteTest3::doProcessEnter() {
     doInstanciarAgua();
     if (tipoPieza > 1) doInstanciarFuente();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteTest3::doInstanciarAgua() {

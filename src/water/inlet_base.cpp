@@ -123,6 +123,20 @@ void InletBase::doCheckCollision5() {
   checkCollision5 = engine().overlapSphere(vector2, sphereRadius, mascaraObjeto).size() > 1;
 }
 
+AguasControl* InletBase::becomeSource() {
+  AguasControl* b = body();
+  if (!b) return nullptr;
+  b->hayOrigen = origen;
+  b->hayColor = tagcolor;
+  triggered = true;
+  return b;
+}
+
+void InletBase::openOutletsLater() {
+  tagName = tagcolor;
+  invoke("doActivarEsfera", espera);
+}
+
 bool InletBase::acceptHandedWater() {
   tagcolor = tagReceived;
   proceso = "Enter Aguas";

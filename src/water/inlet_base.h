@@ -107,6 +107,11 @@ class InletBase : public engine::Behaviour {
                                  std::optional<engine::Vec3> localScale = std::nullopt);
   void openOutlet(int k);
   void doCheckCollision5();
+  // This inlet's water feeds the piece from now on: the body takes its side
+  // and colour, the inlet is fed. Null (and nothing done) without a body.
+  AguasControl* becomeSource();
+  // The outlets open after `espera`, carrying this water's colour tag.
+  void openOutletsLater();
   // The body handed over its water (tagReceived): takes its colour; false,
   // and the water is no longer watched, when the colour rule refuses it.
   bool acceptHandedWater();
