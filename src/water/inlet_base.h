@@ -66,6 +66,9 @@ class InletBase : public engine::Behaviour {
   virtual void doProcessEnter() {}
   // The inlet's colour rule: whether water of this colour tag may enter.
   virtual bool colourTest(const std::string& /*tag*/) { return true; }
+  // The centre inlet's junction, cloned once while two waters stand there
+  // (an operation of the plain and coloured inlets).
+  void doProcessUnionAguas5();
 
   // The water control switches the inlet's trigger volume on once the piece
   // is wired, so no trigger event reaches an unwired inlet.
@@ -119,8 +122,6 @@ class InletBase : public engine::Behaviour {
   // the body's colour where the two waters meet, toward the side. Clones
   // nothing for the centre inlet.
   void placeJunction();
-  // The centre inlet's junction, cloned once while two waters stand there.
-  void doProcessUnionAguas5();
   // The body handed the centre inlet its water: with a second water already
   // there the junction shows, else any junction left over goes.
   void checkCentreJunction();
