@@ -55,6 +55,8 @@ std::shared_ptr<Mesh> diamond() {
   return m;
 }
 
+}  // namespace
+
 std::shared_ptr<Material> glow(const char* name, const Vec4& c) {
   auto m = std::make_shared<Material>(name, c);
   m->transparent = c.a < 1;
@@ -63,10 +65,8 @@ std::shared_ptr<Material> glow(const char* name, const Vec4& c) {
   return m;
 }
 
-// A marker object with no collider; its look is a child `lift` above it, so
-// a plane standing on a cell's surface shows above the floor's face.
 GameObject* marker(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
-                   const Vec3& scale, float lift = 0) {
+                   const Vec3& scale, float lift) {
   GameObject* g = e.createObject(name);
   g->setLayer(layers::kIgnoreRaycast);
   g->transform()->setPosition(Vec3(0, -1000, 0));
@@ -77,8 +77,6 @@ GameObject* marker(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, std:
   look->addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
   return g;
 }
-
-}  // namespace
 
 namespace {
 
@@ -146,7 +144,7 @@ float boardCameraDistance(int cells, float aspect) { return fitCamera(std::clamp
 BoardRig addBoardRig(Engine& e, const BoardRigOptions& o) {
   using namespace geometry;
   const int cells = std::clamp(o.cells, 5, 7);
-  const float first = kLastCell - kCell * static_cast<float>(cells - 1);
+  const float first = firstCell(cells);
   const float mid = (first + kLastCell) * 0.5f;
   BoardRig rig;
 

@@ -1,7 +1,14 @@
 #pragma once
+#include <memory>
+
 #include "engine/engine.h"
 
 namespace fontanal {
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
 
 class MoveBloque;
 class SwipeHandler2;
@@ -32,6 +39,15 @@ struct BoardRig {
 // The scene must not add another camera tagged "MainCamera", nor a solid
 // floor over the cells.
 BoardRig addBoardRig(engine::Engine& e, const BoardRigOptions& options);
+
+// The look of the drag's guide planes and markers: unlit, see-through where
+// the colour's alpha is under 1, seen from both sides.
+std::shared_ptr<engine::Material> glow(const char* name, const engine::Vec4& colour);
+// A marker object with no collider, out of sight until placed; its look is a
+// child `lift` above it, so a plane standing on a cell's surface shows above
+// the floor's face.
+engine::GameObject* marker(engine::Engine& e, const char* name, std::shared_ptr<engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> mat, const engine::Vec3& scale, float lift = 0);
 
 // The camera's distance from the board centre so that a board of `cells`
 // fits the screen at the aspect (width / height), portrait or landscape.

@@ -5,6 +5,7 @@
 
 #include "audio/new_audio_manager.h"
 #include "board/carry_probe.h"
+#include "core/geometry.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,14 +16,9 @@ using namespace engine;
 
 namespace {
 
-// The first carry frame lifts the piece this far above its target level.
-constexpr float kLift = 35.0f;
-// The drop point stands this far above a guide plane.
-constexpr float kDropAbove = 4.2f;
 // Each frame an obstacle touches a corner probe, the piece rises this much.
 constexpr float kObstacleLift = 10.0f;
 constexpr int kMaxClimb = 7;
-constexpr float kHeightLimit = 53.0f;
 constexpr float kMaxTargetXZ = 80.0f;
 constexpr float kMaxHitZ = 100.0f;
 constexpr float kHalfCell = 10.0f;
@@ -50,13 +46,8 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(
 
 }  // namespace
 
-std::uint32_t MoveBloque::boardMask() {
-  using namespace layers;
-  return bit(kDefault) | bit(kBloque) | bit(kSuelo1) | bit(kWall);
-}
-
 MoveBloque::MoveBloque()
-    : mascara(boardMask()), mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
+    : mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
       mascaraBloque(boardMask()) {}
 
 void MoveBloque::awake() {
@@ -83,11 +74,6 @@ float MoveBloque::maxGlideFactor() const {
   return 1.0f;
 }
 
-GameObject* MoveBloque::pieza() const {
-  GameObject* h = getTarget.get();
-  if (!h || !h->transform()->parent()) return nullptr;
-  return h->transform()->parent()->gameObject();
-}
 
 GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
   if (!fijarPieza && !isMouseDragging) return nullptr;
@@ -103,6 +89,46 @@ GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
 }
 
 Camera* MoveBloque::camera() const { return engine().mainCamera(); }
+
+void MoveBloque::showTarget(const Ref<GameObject>& valid, const Ref<GameObject>& refusedPlane, const Vec3& at,
+                            bool refused) {
+  if (refused) {
+    if (GameObject* p = refusedPlane.get()) {
+      p->transform()->setPosition(at);
+      p->setActive(true);
+    }
+  } else {
+    place(valid, at);
+    setActive(refusedPlane, false);
+  }
+}
+
+bool MoveBloque::letGo(const Ref<GameObject>& handle, const Ref<GameObject>& guide, const Ref<GameObject>& refusedPlane,
+                       Vec3& dropPoint) {
+  setActive(refusedPlane, false);
+  GameObject* h = handle.get();
+  if (!h) return false;
+  h->setLayer(layers::kBloque);
+  GameObject* root = rootOf(handle);
+  const Vec3 plane = guide ? guide->transform()->position()
+                           : (root ? root->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
+  dropPoint = plane + Vec3(0, kDropAbove, 0);
+  return true;
+}
+
+MoveBloque::Pick MoveBloque::pick(Engine& e, const Ray& r, std::uint32_t rayMask, float distancia, float radius,
+                                  std::uint32_t mascara, const Ref<GameObject>& probeMarker) {
+  Pick p;
+  auto hit = e.raycast(r.origin, r.direction, 1e9f, rayMask);
+  if (!hit) return p;
+  p.hit = hit->gameObject();
+  if (p.hit->layer() != layers::kBloque || !p.hit->transform()->parent()) return p;
+  p.handle = p.hit;
+  const Vec3 probe = p.handle->transform()->position() + Vec3(0, distancia, 0);
+  place(probeMarker, probe);
+  p.blocked = e.checkSphere(probe, radius, mascara);
+  return p;
+}
 
 void MoveBloque::setWaterDetection(GameObject* root, bool on) {
   if (!root) return;
@@ -170,36 +196,38 @@ void MoveBloque::grab() {
   Camera* cam = camera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction);
-  if (!hit) return;
-  if (hit->gameObject()->layer() != layers::kBloque) {
-    refuse(pieceOf(hit->gameObject()));  // a fixed piece, or nothing of a piece at all
+  const Pick p = pick(engine(), r, layers::kDefaultRaycastMask, distancia, sphereRadius, mascara, esferita);
+  if (!p.hit) return;
+  if (p.hit->layer() != layers::kBloque) {
+    refuse(pieceOf(p.hit));  // a fixed piece, or nothing of a piece at all
     return;
   }
-  GameObject* handle = hit->gameObject();
+  GameObject* handle = p.handle;
+  if (!handle) return;
   Transform* rootT = handle->transform()->parent();
-  if (!rootT) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) {  // something stands on it
+  if (p.blocked) {
     refuse(rootT->gameObject());
     return;
   }
 
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
-  if (GameObject* p = planoGuia.get()) {
-    p->transform()->setPosition(rootT->position() - Vec3(0, kDropAbove, 0));
-    p->setActive(true);
-  }
-  MoviendoBloque = true;
-  ownsFlag_ = true;
+  beginMove(rootT->position());
   faseA = true;
   isMouseDragging = true;
   soundPlayed_ = false;
   sentBack_ = false;
   liftedFrom_ = rootT->position();
   setWaterDetection(rootT->gameObject(), false);
+}
+
+void MoveBloque::beginMove(const Vec3& dropPoint) {
+  if (GameObject* p = planoGuia.get()) {
+    p->transform()->setPosition(dropPoint - Vec3(0, kDropAbove, 0));
+    p->setActive(true);
+  }
+  MoviendoBloque = true;
+  ownsFlag_ = true;
 }
 
 void MoveBloque::refuse(GameObject* root) {
@@ -251,28 +279,17 @@ bool MoveBloque::sendBack(GameObject* root, const Vec3& point) {
   // Lifted above its place, as a carry would, so the glide down gives the
   // water the frames it needs to notice the piece has gone and come back.
   root->transform()->setPosition(liftedFrom_ + Vec3(0, kLift, 0));
-  if (GameObject* p = planoGuia.get()) {
-    p->transform()->setPosition(point - Vec3(0, kDropAbove, 0));
-    p->setActive(true);
-  }
+  beginMove(point);
   puntoFinal = point;
   inicioFijacion = true;
   fijarPieza = true;
-  MoviendoBloque = true;
-  ownsFlag_ = true;
   return true;
 }
 
 void MoveBloque::release() {
   isMouseDragging = false;
   faseA = false;
-  if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  GameObject* h = getTarget.get();
-  if (!h) return;
-  h->setLayer(layers::kBloque);
-  const Vec3 plane = planoGuia ? planoGuia->transform()->position() : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
-  puntoFinal = plane + Vec3(0, kDropAbove, 0);
-  fijarPieza = true;
+  if (letGo(getTarget, planoGuia, planoGuia1, puntoFinal)) fijarPieza = true;
 }
 
 Vec3 MoveBloque::fingerAt(float height) const {
@@ -311,42 +328,19 @@ void MoveBloque::carry() {
     return;
   }
   GameObject* surface = hit->gameObject();
+  // Over something that takes no drop the piece holds still where it is (the
+  // designer's drag jumps back to its last carry spot instead).
   if (!surface->compareTag("Map")) return;
 
   place(esferaGuia, hit->point);
   target1 = surface;
-  hity = hit->point.y;
-  hitx = std::max(hit->point.x, minX);
-  hitz = std::min(std::max(hit->point.z, minZ), kMaxHitZ);
-
-  const Vec3 s = surface->transform()->position();
-  variax = std::clamp(s.x, minX2, std::max(minX2, kMaxTargetXZ));
-  variay = s.y;
-  variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
-
-  int climbed = 0;
-  for (; climbed < kMaxClimb; ++climbed) {
-    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
-    variay += arribay;
-  }
-  checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
-  // A ray that meets the cell under a pool (through the pool's open front)
-  // climbs onto the pool's top: refuse it as a ray meeting that top is.
-  if (climbed > 0 && !checkSuelo1)
-    checkSuelo1 = probe.occupied(Vec3(variax, variay, variaz), sphereRadius, mascaraSuelo1);
-
-  const Vec3 target(variax, variay, variaz);
-  const bool refused = surface->layer() == layers::kSuelo1 || checkSuelo1 || variay >= kHeightLimit;
-  planoG = !refused;
-  if (refused) {
-    if (GameObject* p = planoGuia1.get()) {
-      p->transform()->setPosition(target);
-      p->setActive(true);
-    }
-  } else {
-    place(planoGuia, target);
-    if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  }
+  const CarryProbe::Drop drop = probe.dropOn(
+      *hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
+             mascaraSuelo, mascaraSuelo1, geometry::kHeightLimit});
+  CarryProbe::record(*this, drop);
+  checkSuelo1 = drop.forbiddenFloor;
+  planoG = !drop.refused;
+  showTarget(planoGuia, planoGuia1, drop.target, drop.refused);
 
   if (faseA) {
     const Vec3 at = rt->position();

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "board/drag_base.h"
+#include "core/geometry.h"
 #include "core/piece_in_flight.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
 #include "engine/behaviour.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 
 namespace fontanal {
@@ -15,44 +18,27 @@ namespace fontanal {
 // water detection ("esferas" groups) is off; it comes back, with the drop
 // sound, a few frames before the snap. A record of the board taken meanwhile
 // (the snapshot before a solution) has the piece where it will land.
-class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public PieceInFlight {
+class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFlight {
  public:
-
-  // Scene objects.
-  engine::Ref<engine::GameObject> planoGuia;   // on the last valid target while carrying
+  // Scene objects (and DragBase's).
   engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
-  engine::Ref<engine::GameObject> esferaGuia;  // where the carry ray meets a drop surface
-  engine::Ref<engine::GameObject> esferita;    // centre of the last sphere probe
 
-  // Settings.
+  // Settings (and DragBase's).
   float smoothSpeed = 10.5f;   // final glide, fraction of the way per second
   float smoothSpeed1 = 2.4f;   // following the pointer
-  float varx = -20, vary = 20; // pixel offset of the carry ray
-  float sphereRadius = 1;
   float minX = -20, minZ = -20;    // lower bounds of the pointer's hit point
   float minX2 = -20, minZ2 = -20;  // lower bounds of the target
-  float distancia = 8;  // above a handle: where something standing on the piece would be
-  float subeRayo = 4.2f;  // above a target level: inside a piece standing there
-  float arribay = 8;      // one stacking level
   // Fractions of the initial drop height: water back on, then the snap.
   // factorDiferencia1 < factorDiferencia, both in (0, 1).
   float factorDiferencia = 0.1f;
   float factorDiferencia1 = 0.02f;
-  std::uint32_t mascara;       // something standing on the piece, at pick time
   std::uint32_t mascaraSuelo;  // an occupied level, when climbing a stack
   std::uint32_t mascaraSuelo1; // a forbidden floor at the target level
   std::uint32_t mascaraBloque; // an obstacle beside the carried piece
 
-  // Per-carry state.
-  engine::Ref<engine::GameObject> getTarget;  // the grabbed handle
-  bool isMouseDragging = false;
-  bool faseA = false;
+  // Per-carry state (and DragBase's).
   bool fijarPieza = false;
   bool inicioFijacion = true;
-  engine::Ref<engine::GameObject> target1;
-  float hitx = 0, hity = 0, hitz = 0;
-  float variax = 0, variay = 0, variaz = 0;
-  float orix = 0, oriy = 0, oriz = 0;
   float arriba = 0;
   bool checkSuelo1 = false;
   bool checkPieza = false;
@@ -83,18 +69,33 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   void update() override;
   void onDestroy() override;
 
-  // The masks a play scene uses: solid things of the board, never triggers,
-  // layer 2, "Objeto" or the swipe area.
-  static std::uint32_t boardMask();
   // The largest glide factor that still leaves one frame with water on before
   // the snap (see settle()).
   float maxGlideFactor() const;
-  // The root of the grabbed piece (null when none).
-  engine::GameObject* pieza() const;
   // A gliding piece lands on its drop point; a carried one where letting go
   // now would put it, on the last cell it was allowed onto.
   engine::GameObject* pieceInFlight(engine::Vec3& landing) const override;
 
+  // The guide planes for this frame's target: a valid one moves `valid` there
+  // and hides `refusedPlane`; a refused one shows `refusedPlane` there instead.
+  static void showTarget(const engine::Ref<engine::GameObject>& valid,
+                         const engine::Ref<engine::GameObject>& refusedPlane, const engine::Vec3& at, bool refused);
+  // What a press picked: the ray's first hit, the handle of a movable piece
+  // (a "bloque" object with a parent), and whether something stands on that
+  // piece (the probe `distancia` above the handle against `mascara`; the
+  // probe marker is moved there).
+  struct Pick {
+    engine::GameObject* hit = nullptr;
+    engine::GameObject* handle = nullptr;
+    bool blocked = false;
+  };
+  static Pick pick(engine::Engine& e, const engine::Ray& r, std::uint32_t rayMask, float distancia, float radius,
+                   std::uint32_t mascara, const engine::Ref<engine::GameObject>& probeMarker);
+  // Lets go of the grabbed handle: the refused-target plane hides, the handle
+  // goes back on "bloque" and the drop point is set over the guide plane (or
+  // over the piece's own place without one). False when nothing was held.
+  static bool letGo(const engine::Ref<engine::GameObject>& handle, const engine::Ref<engine::GameObject>& guide,
+                    const engine::Ref<engine::GameObject>& refusedPlane, engine::Vec3& dropPoint);
   // Switches the water-detection groups of a piece on or off.
   static void setWaterDetection(engine::GameObject* root, bool on);
 
@@ -116,6 +117,9 @@ class MoveBloque : public engine::Behaviour, public shared::MoveBloque, public P
   engine::Vec3 grabOffset_{0};  // piece root minus the finger's point at its height, at the grab
   engine::Vec3 lastSpot_{0};  // the carry's last spot without the obstacle lift
 
+  // A piece starts moving toward `dropPoint`: the guide plane shows under it
+  // and the view stops turning.
+  void beginMove(const engine::Vec3& dropPoint);
   void refuse(engine::GameObject* root);
   void shakeStep();
 

@@ -1,6 +1,7 @@
 #include "board/move_bloque_design.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/carry_probe.h"
 #include "board/move_bloque.h"
@@ -13,8 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = 35.0f;
-constexpr float kDropAbove = 4.2f;
 constexpr int kMaxClimb = 3;
 constexpr float kMinHit = -40.0f, kMaxHitZ = 120.0f;
 constexpr float kMinTarget = -20.0f, kMaxTarget = 100.0f;
@@ -28,14 +27,7 @@ void place(const Ref<GameObject>& g, const Vec3& p) {
 }  // namespace
 
 MoveBloqueDesign::MoveBloqueDesign()
-    : mascara(MoveBloque::boardMask()),
-      mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
-
-GameObject* MoveBloqueDesign::pieza() const {
-  GameObject* h = getTarget.get();
-  if (!h || !h->transform()->parent()) return nullptr;
-  return h->transform()->parent()->gameObject();
-}
+    : mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
 
 void MoveBloqueDesign::update() {
   if (isMouseDragging && (!pieza() || pieza()->destroyRequested())) {
@@ -65,13 +57,9 @@ void MoveBloqueDesign::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
-  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
-  GameObject* handle = hit->gameObject();
-  if (!handle->transform()->parent()) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) return;
+  const MoveBloque::Pick p = MoveBloque::pick(engine(), r, mascaraPick, distancia, sphereRadius, mascara, esferita);
+  if (!p.handle || p.blocked) return;
+  GameObject* handle = p.handle;
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
   faseA = true;
@@ -105,19 +93,13 @@ void MoveBloqueDesign::carry() {
   GameObject* surface = hit.gameObject();
   place(esferaGuia, hit.point);
   target1 = surface;
-  hity = hit.point.y;
-  hitx = std::max(hit.point.x, kMinHit);
-  hitz = std::min(std::max(hit.point.z, kMinHit), kMaxHitZ);
-  const Vec3 s = surface->transform()->position();
-  variax = std::clamp(s.x, kMinTarget, kMaxTarget);
-  variay = s.y;
-  variaz = std::clamp(s.z, kMinTarget, kMaxTarget);
+  // Climbs against `mascara`; no target is ever refused.
   const CarryProbe probe{&engine(), rt};
-  for (int i = 0; i < kMaxClimb; ++i) {
-    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascara)) break;
-    variay += arribay;
-  }
-  const Vec3 target(variax, variay, variaz);
+  const CarryProbe::Drop drop =
+      probe.dropOn(hit, {kMinHit, kMinHit, kMaxHitZ, kMinTarget, kMinTarget, kMaxTarget, kMaxClimb, subeRayo, arribay,
+                         sphereRadius, mascara, 0, std::numeric_limits<float>::max()});
+  CarryProbe::record(*this, drop);
+  const Vec3 target = drop.target;
   place(planoGuia, target);
   if (faseA) {
     rt->setPosition(target + Vec3(0, kLift, 0));

@@ -1,9 +1,11 @@
 #include "board/move_bloque_design2.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/carry_probe.h"
 #include "board/move_bloque.h"
+#include "core/geometry.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 
@@ -13,8 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLift = 35.0f;       // first carry frame: this far above the target level
-constexpr float kDropAbove = 4.2f;   // the drop point over a guide plane
 constexpr int kMaxClimb = 3;
 constexpr float kMaxTargetXZ = 100.0f;
 constexpr float kMaxHitZ = 120.0f;
@@ -33,21 +33,15 @@ void MoveBloqueDesign2::resetStatics() { setBoardBounds(5); }
 
 void MoveBloqueDesign2::setBoardBounds(int cells) {
   // The hit point may run one cell past the board's first cell; targets stop at it.
-  const float first = cells == 7 ? -60.0f : cells == 6 ? -40.0f : -20.0f;
+  const float first = geometry::firstCell(cells == 7 || cells == 6 ? cells : 5);
   minX = minZ = first - 20.0f;
   minX2 = minZ2 = first;
 }
 
 MoveBloqueDesign2::MoveBloqueDesign2()
-    : mascara(MoveBloque::boardMask()), mascaraSuelo(MoveBloque::boardMask()),
+    : mascaraSuelo(boardMask()),
       mascaraSuelo1(layers::bit(layers::kSuelo1)),
       mascaraPick(layers::kDefaultRaycastMask & ~layers::bit(layers::fromName("Guia"))) {}
-
-GameObject* MoveBloqueDesign2::pieza() const {
-  GameObject* h = getTarget.get();
-  if (!h || !h->transform()->parent()) return nullptr;
-  return h->transform()->parent()->gameObject();
-}
 
 void MoveBloqueDesign2::update() {
   // A piece deleted while carried or gliding ends the move, so the next press
@@ -72,14 +66,10 @@ void MoveBloqueDesign2::grab() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition());
-  auto hit = engine().raycast(r.origin, r.direction, 1e9f, mascaraPick);
-  if (!hit || hit->gameObject()->layer() != layers::kBloque) return;
-  GameObject* handle = hit->gameObject();
+  const MoveBloque::Pick p = MoveBloque::pick(engine(), r, mascaraPick, distancia, sphereRadius, mascara, esferita);
+  if (!p.handle || p.blocked) return;  // blocked: something stands on it
+  GameObject* handle = p.handle;
   Transform* rootT = handle->transform()->parent();
-  if (!rootT) return;
-  const Vec3 probe = handle->transform()->position() + Vec3(0, distancia, 0);
-  place(esferita, probe);
-  if (engine().checkSphere(probe, sphereRadius, mascara)) return;  // something stands on it
 
   handle->setLayer(layers::kIgnoreRaycast);
   getTarget = handle;
@@ -92,14 +82,7 @@ void MoveBloqueDesign2::grab() {
 void MoveBloqueDesign2::release() {
   isMouseDragging = false;
   faseA = false;
-  if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  GameObject* h = getTarget.get();
-  if (!h) return;
-  h->setLayer(layers::kBloque);
-  const Vec3 plane = planoGuia ? planoGuia->transform()->position()
-                               : (pieza() ? pieza()->transform()->position() - Vec3(0, kDropAbove, 0) : Vec3(0));
-  puntoFinal = plane + Vec3(0, kDropAbove, 0);
-  fijarPieza = true;
+  if (MoveBloque::letGo(getTarget, planoGuia, planoGuia1, puntoFinal)) fijarPieza = true;
 }
 
 void MoveBloqueDesign2::carry() {
@@ -111,6 +94,8 @@ void MoveBloqueDesign2::carry() {
   const Ray r = cam->screenPointToRay(engine().input().pointerPosition() + Vec2(varx, vary));
   const CarryProbe probe{&engine(), rt};
   auto hit = probe.ray(r.origin, r.direction, 1e9f);
+  // Off the board, or over something that takes no drop: back to the last
+  // carry spot at once (the play drag holds still over the latter).
   if (!hit || !hit->gameObject()->compareTag("Map")) {
     rt->setPosition(Vec3(hitx + orix, hity + oriy, hitz + oriz));
     return;
@@ -118,30 +103,16 @@ void MoveBloqueDesign2::carry() {
   GameObject* surface = hit->gameObject();
   place(esferaGuia, hit->point);
   target1 = surface;
-  hity = hit->point.y;
-  hitx = std::max(hit->point.x, minX);
-  hitz = std::min(std::max(hit->point.z, minZ), kMaxHitZ);
-
-  const Vec3 s = surface->transform()->position();
-  variax = std::clamp(s.x, minX2, std::max(minX2, kMaxTargetXZ));
-  variay = s.y;
-  variaz = std::clamp(s.z, minZ2, std::max(minZ2, kMaxTargetXZ));
-  for (int i = 0; i < kMaxClimb; ++i) {
-    if (!probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo)) break;
-    variay += arribay;
-  }
-  checkSuelo1 = probe.occupied(Vec3(variax, variay + subeRayo, variaz), sphereRadius, mascaraSuelo1);
-
-  const Vec3 target(variax, variay, variaz);
+  // No height limit in the designer.
+  const CarryProbe::Drop drop =
+      probe.dropOn(*hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay,
+                          sphereRadius, mascaraSuelo, mascaraSuelo1, std::numeric_limits<float>::max()});
+  CarryProbe::record(*this, drop);
+  checkSuelo1 = drop.forbiddenFloor;
+  const Vec3 target = drop.target;
   const bool hitForbidden = surface->layer() == layers::kSuelo1;
-  planoG = !hitForbidden && !checkSuelo1;
-  if (planoG) {
-    place(planoGuia, target);
-    if (GameObject* p = planoGuia1.get()) p->setActive(false);
-  } else if (GameObject* p = planoGuia1.get()) {
-    p->transform()->setPosition(target);
-    p->setActive(true);
-  }
+  planoG = !drop.refused;
+  MoveBloque::showTarget(planoGuia, planoGuia1, target, drop.refused);
 
   if (faseA) {
     const Vec3 under = planoGuia ? planoGuia->transform()->position() : target;

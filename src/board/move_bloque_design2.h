@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/behaviour.h"
+#include "board/drag_base.h"
 #include "engine/engine.h"
 
 namespace fontanal {
@@ -11,7 +11,7 @@ namespace fontanal {
 // at most three levels, no height limit, no lift over obstacles and a glide
 // counted in frames (water detection back on from the 16th glide frame, the
 // snap at the 31st). It plays no sound and works whatever the play flags say.
-class MoveBloqueDesign2 : public engine::Behaviour {
+class MoveBloqueDesign2 : public DragBase {
  public:
   // Board bounds shared by every designer drag; the designer writes them when
   // a board size is chosen. Initial values: the 5x5 board.
@@ -22,36 +22,20 @@ class MoveBloqueDesign2 : public engine::Behaviour {
   // The bounds for a board of 5, 6 or 7 cells a side.
   static void setBoardBounds(int cells);
 
-  // Scene objects.
-  engine::Ref<engine::GameObject> planoGuia;   // on the last valid target
+  // Scene objects (and DragBase's).
   engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
-  engine::Ref<engine::GameObject> esferaGuia;  // where the carry ray meets a drop surface
-  engine::Ref<engine::GameObject> esferita;    // centre of the last sphere probe
 
-  // Settings.
+  // Settings (and DragBase's).
   float smoothSpeed = 10.5f;
   float smoothSpeed1 = 2.4f;
-  float varx = -20, vary = 20;
-  float sphereRadius = 1;
-  float distancia = 8;
-  float subeRayo = 4.2f;
-  float arribay = 8;
-  std::uint32_t mascara;        // something standing on the piece, at pick time
   std::uint32_t mascaraSuelo;   // an occupied level, when climbing
   std::uint32_t mascaraSuelo1;  // a forbidden floor at the target level
   // What the pick ray sees: every ray layer but "Guia", where the designer's
   // piece tops lie (drop targets for the carry, never in the way of a grab).
   std::uint32_t mascaraPick;
 
-  // Per-carry state.
-  engine::Ref<engine::GameObject> getTarget;  // the grabbed handle
-  bool isMouseDragging = false;
-  bool faseA = false;
+  // Per-carry state (and DragBase's).
   bool fijarPieza = false;
-  engine::Ref<engine::GameObject> target1;
-  float hitx = 0, hity = 0, hitz = 0;
-  float variax = 0, variay = 0, variaz = 0;
-  float orix = 0, oriy = 0, oriz = 0;
   bool checkSuelo1 = false;
   bool planoG = false;
   engine::Vec3 puntoFinal{0};
@@ -59,9 +43,6 @@ class MoveBloqueDesign2 : public engine::Behaviour {
 
   MoveBloqueDesign2();
   void update() override;
-
-  // The root of the grabbed piece (null when none).
-  engine::GameObject* pieza() const;
 
  private:
   void grab();

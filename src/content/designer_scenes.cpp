@@ -12,6 +12,7 @@
 #include "content/designer/designer_layout.h"
 #include "content/designer/palette_picture_loader.h"
 #include "content/menus/menu_look.h"
+#include "content/play_scenes.h"
 #include "content/procedural/texture_builder.h"
 #include "content/templates/template_kit.h"
 #include "core/controlador_juego.h"
@@ -228,24 +229,10 @@ std::shared_ptr<Material> flat(const std::string& name, const Vec4& colour, std:
   m->mainTextureScale = tiles;
   return m;
 }
-std::shared_ptr<Material> glow(const char* name, const Vec4& c) {
-  auto m = std::make_shared<Material>(name, c);
-  m->transparent = c.a < 1;
-  m->unlit = true;
-  m->doubleSided = true;
-  return m;
-}
 
 ui::Text* text(Engine& e, GameObject* parent, const std::string& s, float size, const Vec4& colour, bool bold = false,
                ui::TextAlign align = ui::TextAlign::MiddleCenter) {
-  GameObject* go = menus::makeFill(e, parent, "Texto");
-  auto* t = go->addComponent<ui::Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->color = colour;
-  t->bold = bold;
-  t->alignment = align;
-  return t;
+  return menus::addText(menus::makeFill(e, parent, "Texto"), s, size, colour, bold, align);
 }
 
 // A flat button whose face the designer paints blue or white; dark caption.
@@ -265,23 +252,10 @@ GameObject* button(Engine& e, GameObject* parent, const std::string& name, const
 
 // ---------------------------------------------------------------- 3D
 
-GameObject* marker(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
-                   const Vec3& scale, float lift) {
-  GameObject* g = e.createObject(name);
-  g->setLayer(layers::kIgnoreRaycast);
-  g->transform()->setPosition(Vec3(0, -1000, 0));
-  GameObject* look = e.createObject("forma", g->transform());
-  look->setLayer(layers::kIgnoreRaycast);
-  look->transform()->setLocalPosition(Vec3(0, lift, 0));
-  look->transform()->setLocalScale(scale);
-  look->addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
-  return g;
-}
-
 // One board floor: its cells' drop surfaces and tiles; hidden with the floor.
 GameObject* floorOf(Engine& e, int cells) {
   using namespace geometry;
-  const float first = kLastCell - kCell * static_cast<float>(cells - 1);
+  const float first = firstCell(cells);
   GameObject* root = e.createObject("suelo" + std::to_string(cells) + "x" + std::to_string(cells));
   const auto tex = TextureBuilder::grass();
   const auto a = flat("celda", Vec4(1.0f), tex);
@@ -335,13 +309,7 @@ World buildWorld(Engine& e) {
       Vec3(0.12f * r, r * std::sin(glm::radians(kPitch)), -r * std::cos(glm::radians(kPitch))));
   camObj->transform()->setLocalEulerAngles(Vec3(kPitch, 0, 0));
 
-  GameObject* sun = e.createObject("Sol");
-  auto* light = sun->addComponent<DirectionalLight>();
-  light->color = Vec3(1.0f, 0.97f, 0.9f);
-  light->intensity = 0.92f;
-  light->ambientColor = Vec3(0.5f, 0.54f, 0.62f);
-  light->shadowStrength = 0.7f;
-  sun->transform()->setEulerAngles(Vec3(48.0f, 35.0f, 0.0f));
+  addBoardSun(e);
 
   GameObject* ground = e.createObject("Suelo");
   ground->setLayer(layers::kIgnoreRaycast);

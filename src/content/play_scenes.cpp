@@ -177,10 +177,25 @@ struct PlayLook {
   bool pools;  // the basic and pools parts: paved cells
 };
 
+}  // namespace
+
+GameObject* addBoardSun(Engine& e) {
+  GameObject* sun = e.createObject("Sol");
+  auto* light = sun->addComponent<DirectionalLight>();
+  light->color = Vec3(1.0f, 0.97f, 0.9f);
+  light->intensity = 0.92f;
+  light->ambientColor = Vec3(0.5f, 0.54f, 0.62f);
+  light->shadowStrength = 0.7f;
+  sun->transform()->setEulerAngles(Vec3(48.0f, 35.0f, 0.0f));
+  return sun;
+}
+
+namespace {
+
 void buildPlayScene(Engine& en, const PlayLook& look) {
   using namespace geometry;
   const int cells = look.cells;
-  const float first = kLastCell - kCell * static_cast<float>(cells - 1);
+  const float first = firstCell(cells);
   const float mid = (first + kLastCell) * 0.5f;
   const float width = kCell * static_cast<float>(cells);
 
@@ -200,13 +215,7 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   const BoardRig rig = addBoardRig(en, rigOptions);
   if (auto* camera = rig.camera->getComponent<Camera>()) camera->backgroundColor = Vec4(0.58f, 0.80f, 0.97f, 1.0f);
 
-  GameObject* sun = en.createObject("Sol");
-  auto* light = sun->addComponent<DirectionalLight>();
-  light->color = Vec3(1.0f, 0.97f, 0.9f);
-  light->intensity = 0.92f;
-  light->ambientColor = Vec3(0.5f, 0.54f, 0.62f);
-  light->shadowStrength = 0.7f;
-  sun->transform()->setEulerAngles(Vec3(48.0f, 35.0f, 0.0f));
+  addBoardSun(en);
 
   // The cells' look (the rig's drop surfaces take the drops): rounded paving
   // slabs in a light and dark checker, so the grid reads at a glance and

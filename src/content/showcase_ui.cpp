@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/menus/menu_look.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
@@ -39,32 +40,9 @@ const Vec4 kInk{0.09f, 0.27f, 0.47f, 1};
 const Vec4 kCard{0.97f, 0.99f, 1.0f, 0.92f};
 const Vec4 kOrange{1.0f, 0.66f, 0.18f, 1};
 
-GameObject* node(Engine& e, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* go = e.createObject(name, parent->transform());
-  go->setLayer(layers::kUI);
-  go->addComponent<ui::UiRect>()->place(anchor, pos, size);
-  return go;
-}
-
 ui::Text* label(Engine& e, GameObject* parent, const char* name, const std::string& text, float size,
                 const Vec4& color, ui::TextAlign align = ui::TextAlign::MiddleCenter) {
-  GameObject* go = e.createObject(name, parent->transform());
-  go->setLayer(layers::kUI);
-  go->addComponent<ui::UiRect>()->stretch();
-  auto* t = go->addComponent<ui::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->bold = true;
-  t->alignment = align;
-  return t;
-}
-
-ui::Image* image(GameObject* go, const Vec4& c, float radius) {
-  auto* i = go->addComponent<ui::Image>();
-  i->color = c;
-  i->cornerRadius = radius;
-  return i;
+  return menus::addText(menus::makeFill(e, parent, name), text, size, color, true, align);
 }
 
 // A short soft tick: a sine burst gliding down under a filtered noise click.
@@ -101,13 +79,13 @@ void addShowcaseUi(Engine& e, GameObject* canvas) {
   ctl->sound->setVolume(0.5f);
 
   // Title across the top.
-  GameObject* title = node(e, canvas, "Title", Vec2(0.5f, 1), Vec2(0, -56), Vec2(560, 76));
-  image(title, kCard, 38);
+  GameObject* title = menus::makeNode(e, canvas, "Title", Vec2(0.5f, 1), Vec2(0, -56), Vec2(560, 76));
+  menus::addImage(title, kCard, 38);
   label(e, title, "TitleText", "Fontanal showcase", 40, kInk);
 
   // The info box the button plays in and out.
-  GameObject* info = node(e, canvas, "InfoBox", Vec2(1, 1), Vec2(-190, -200), Vec2(320, 150));
-  image(info, kCard, 24);
+  GameObject* info = menus::makeNode(e, canvas, "InfoBox", Vec2(1, 1), Vec2(-190, -200), Vec2(320, 150));
+  menus::addImage(info, kCard, 24);
   ctl->status = label(e, info, "status", "Clicks: 0", 34, kInk);
   ctl->box = info->addComponent<ui::Animator>();
   ctl->box->addClip(ui::AnimClip::slideIn("in", Vec2(360, 0), 0.4f));
@@ -117,27 +95,27 @@ void addShowcaseUi(Engine& e, GameObject* canvas) {
   ctl->box->addTransition("completeOff", true, "out");
 
   // The button, bottom left: a shadow under a rounded face with a caption.
-  GameObject* shadow = node(e, canvas, "ButtonShadow", Vec2(0, 0), Vec2(176, 64), Vec2(260, 90));
-  image(shadow, Vec4(0.04f, 0.18f, 0.35f, 0.35f), 45);
-  GameObject* face = node(e, canvas, "ClickButton", Vec2(0, 0), Vec2(170, 72), Vec2(260, 90));
-  image(face, kOrange, 45);
+  GameObject* shadow = menus::makeNode(e, canvas, "ButtonShadow", Vec2(0, 0), Vec2(176, 64), Vec2(260, 90));
+  menus::addImage(shadow, Vec4(0.04f, 0.18f, 0.35f, 0.35f), 45);
+  GameObject* face = menus::makeNode(e, canvas, "ClickButton", Vec2(0, 0), Vec2(170, 72), Vec2(260, 90));
+  menus::addImage(face, kOrange, 45);
   auto* b = face->addComponent<ui::Button>();
   b->onClick.add(ctl, "botonClickDown");
   label(e, face, "Caption", "Click me", 38, Vec4(1));
 
   // The slider on a card, bottom right: caption, track, fill and a round handle.
-  GameObject* card = node(e, canvas, "VolumePanel", Vec2(1, 0), Vec2(-190, 75), Vec2(340, 120));
-  image(card, kCard, 24);
-  GameObject* caption = node(e, card, "VolumeCaption", Vec2(0.5f, 1), Vec2(0, -32), Vec2(320, 44));
+  GameObject* card = menus::makeNode(e, canvas, "VolumePanel", Vec2(1, 0), Vec2(-190, 75), Vec2(340, 120));
+  menus::addImage(card, kCard, 24);
+  GameObject* caption = menus::makeNode(e, card, "VolumeCaption", Vec2(0.5f, 1), Vec2(0, -32), Vec2(320, 44));
   ctl->volumeLabel = label(e, caption, "VolumeText", "", 30, kInk);
-  GameObject* slider = node(e, card, "volumen1", Vec2(0.5f, 0), Vec2(0, 36), Vec2(280, 22));
-  image(slider, Vec4(0.78f, 0.84f, 0.9f, 1), 11);
+  GameObject* slider = menus::makeNode(e, card, "volumen1", Vec2(0.5f, 0), Vec2(0, 36), Vec2(280, 22));
+  menus::addImage(slider, Vec4(0.78f, 0.84f, 0.9f, 1), 11);
   auto* sl = slider->addComponent<ui::Slider>();
-  GameObject* fill = node(e, slider, "Fill", Vec2(0), Vec2(0), Vec2(0));
+  GameObject* fill = menus::makeNode(e, slider, "Fill", Vec2(0), Vec2(0), Vec2(0));
   fill->getComponent<ui::UiRect>()->stretch();
-  image(fill, Vec4(0.18f, 0.62f, 0.86f, 1), 11);
-  GameObject* handle = node(e, slider, "Handle", Vec2(0, 0.5f), Vec2(0), Vec2(44, 44));
-  image(handle, Vec4(0.09f, 0.27f, 0.47f, 1), 22);
+  menus::addImage(fill, Vec4(0.18f, 0.62f, 0.86f, 1), 11);
+  GameObject* handle = menus::makeNode(e, slider, "Handle", Vec2(0, 0.5f), Vec2(0), Vec2(44, 44));
+  menus::addImage(handle, Vec4(0.09f, 0.27f, 0.47f, 1), 22);
   sl->fillRect = fill->getComponent<ui::UiRect>();
   sl->handleRect = handle->getComponent<ui::UiRect>();
   sl->onValueChanged.add(ctl, "volumenChanged");

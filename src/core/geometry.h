@@ -15,6 +15,9 @@ constexpr float rootY(int level) { return kGroundRootY + kLevel * static_cast<fl
 // Board extents: first and last cell centre on x and z.
 constexpr float kFirstCell5 = -20.0f, kFirstCell6 = -40.0f, kFirstCell7 = -60.0f;
 constexpr float kLastCell = 60.0f;
+// The first cell centre of a board `cells` a side (5, 6 or 7): the last one is
+// the same on every board.
+constexpr float firstCell(int cells) { return kLastCell - kCell * static_cast<float>(cells - 1); }
 
 // A piece root has world scale 10; its body fills about 19 x 7.6 x 19.
 constexpr float kPieceScale = 10.0f;

@@ -69,10 +69,6 @@ void paint(const Ref<GameObject>& go, bool on) {
   if (g) g->color = on ? kBlue : kWhite;
 }
 
-void show(const Ref<GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-
 PlatformIdentity identityOf(const Storage& s) {
   PlatformIdentity id;
   id.platform = s.platform == PlatformId::Android  ? fontanal::Platform::Android
@@ -132,9 +128,9 @@ void UIManagerScriptDesign::awake() {
   paint(botonPAzul, true);
   board = 5;
   nombrePieza1 = "Azul";
-  show(suelo5x5, true);
-  show(suelo6x6, false);
-  show(suelo7x7, false);
+  engine::setActive(suelo5x5, true);
+  engine::setActive(suelo6x6, false);
+  engine::setActive(suelo7x7, false);
   centreView();
   if (shared::UIManagerScriptDesign::probando) {
     // Back from a test play: the board the maker was editing, as saved for it.
@@ -229,11 +225,11 @@ Vec3 UIManagerScriptDesign::cameraPlace(int cells, float aspect, const Vec4& fre
 // ---------------------------------------------------------------- panels
 
 void UIManagerScriptDesign::doDesactivaPaneles() {
-  for (auto& p : paneles) show(p, false);
+  for (auto& p : paneles) engine::setActive(p, false);
 }
 void UIManagerScriptDesign::showPanel(int index) {
   doDesactivaPaneles();
-  if (index >= 0 && index < kNumPanels) show(paneles[static_cast<std::size_t>(index)], true);
+  if (index >= 0 && index < kNumPanels) engine::setActive(paneles[static_cast<std::size_t>(index)], true);
 }
 void UIManagerScriptDesign::Laterales() { showPanel(0); }
 void UIManagerScriptDesign::LateralesFuente() { showPanel(1); }
@@ -509,9 +505,9 @@ void UIManagerScriptDesign::t7All() { bulk(7); }
 
 void UIManagerScriptDesign::setBoard(int cells) {
   board = cells;
-  show(suelo5x5, cells == 5);
-  show(suelo6x6, cells == 6);
-  show(suelo7x7, cells == 7);
+  engine::setActive(suelo5x5, cells == 5);
+  engine::setActive(suelo6x6, cells == 6);
+  engine::setActive(suelo7x7, cells == 7);
   MoveBloqueDesign2::setBoardBounds(cells);
   centreView();
   refreshHint();

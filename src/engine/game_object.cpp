@@ -77,4 +77,9 @@ void GameObject::applyLive() {
   }
 }
 
+void destroySlot(Ref<GameObject>& slot) {
+  if (GameObject* g = slot.get()) g->engine().destroy(g);
+  slot.reset();
+}
+
 }  // namespace fontanal::engine

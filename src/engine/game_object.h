@@ -112,4 +112,13 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Switches a referenced object on or off; nothing when the reference is empty
+// or its object is gone (scene references are often left unset).
+inline void setActive(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+// Destroys the referenced object (at the end of the frame, as destroy does)
+// and empties the reference; nothing when it is already empty or gone.
+void destroySlot(Ref<GameObject>& slot);
+
 }  // namespace fontanal::engine

@@ -8,6 +8,21 @@
 
 namespace fontanal::engine {
 
+namespace {
+// The finger (or the mouse acting as one) moved to `p`: the way since the
+// frame began adds up, and a touch that began this frame still reads as begun.
+void moveTouch(Touch& t, const Vec2& p) {
+  t.deltaPosition += p - t.position;
+  t.position = p;
+  if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+}
+void endTouch(Touch& t, const Vec2& p) {
+  t.deltaPosition += p - t.position;
+  t.position = p;
+  t.phase = TouchPhase::Ended;
+}
+}  // namespace
+
 void Input::beginFrame() {
   pressed_ = released_ = false;
   keysDown_.fill(false);
@@ -45,22 +60,14 @@ void Input::feed(const InputEvent& e) {
       }
       break;
     case T::PointerMove:
-      if (mouseTouchActive_ && held_) {
-        mouseTouch_.deltaPosition += e.position - mouseTouch_.position;
-        mouseTouch_.position = e.position;
-        if (mouseTouch_.phase != TouchPhase::Began) mouseTouch_.phase = TouchPhase::Moved;
-      }
+      if (mouseTouchActive_ && held_) moveTouch(mouseTouch_, e.position);
       pointer_ = e.position;
       break;
     case T::PointerUp:
       pointer_ = e.position;
       if (held_) released_ = true;
       held_ = false;
-      if (mouseTouchActive_) {
-        mouseTouch_.deltaPosition += e.position - mouseTouch_.position;
-        mouseTouch_.position = e.position;
-        mouseTouch_.phase = TouchPhase::Ended;
-      }
+      if (mouseTouchActive_) endTouch(mouseTouch_, e.position);
       break;
     case T::TouchDown: {
       Touch t{e.finger, e.position, Vec2(0), TouchPhase::Began};
@@ -69,19 +76,11 @@ void Input::feed(const InputEvent& e) {
     }
     case T::TouchMove:
       for (auto& t : realTouches_)
-        if (t.fingerId == e.finger) {
-          t.deltaPosition += e.position - t.position;
-          t.position = e.position;
-          if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
-        }
+        if (t.fingerId == e.finger) moveTouch(t, e.position);
       break;
     case T::TouchUp:
       for (auto& t : realTouches_)
-        if (t.fingerId == e.finger) {
-          t.deltaPosition += e.position - t.position;
-          t.position = e.position;
-          t.phase = TouchPhase::Ended;
-        }
+        if (t.fingerId == e.finger) endTouch(t, e.position);
       break;
     case T::KeyDown: {
       const int k = static_cast<int>(e.key);

@@ -7,30 +7,24 @@
 
 namespace fontanal {
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& r, bool on) {
-  if (auto* go = r.get()) go->setActive(on);
-}
-}  // namespace
-
 void SelectLevel1::awake() {
   const int parte = shared::UIManagerSelScript0::parte;
   levelMax = openedProgress(engine().prefs(), parte);
   if (parte == 1)
     if (auto* t = texto1.get()) t->text = std::to_string(levelMax);
-  show(etiqueta1, parte == 1);
-  if (parte >= 6 && parte <= 11) show(flecha, false);
+  engine::setActive(etiqueta1, parte == 1);
+  if (parte >= 6 && parte <= 11) engine::setActive(flecha, false);
 
   const int base = 50 * (parte - 1);
   for (std::size_t i = 0; i < 50; ++i) {
     const int n = base + static_cast<int>(i);
     if (n > levelMax) {
       // Locked: the lock mark stays as the scene shows it.
-      show(cuadroActivo[i], false);
-      show(checkOk[i], false);
+      engine::setActive(cuadroActivo[i], false);
+      engine::setActive(checkOk[i], false);
     } else {
-      show(candados[i], false);
-      show(checkOk[i], n < levelMax);
+      engine::setActive(candados[i], false);
+      engine::setActive(checkOk[i], n < levelMax);
     }
   }
 }

@@ -1,5 +1,8 @@
 #include "play/level_labels.h"
 
+#include "core/parts.h"
+#include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_sel_script0.h"
 #include "engine/ui/text.h"
 
 namespace fontanal::labels {
@@ -13,6 +16,10 @@ std::string textOf(const engine::Ref<engine::GameObject>& go) {
   if (!go) return {};
   auto* t = go->getComponent<engine::ui::Text>();
   return t ? t->text : std::string();
+}
+
+std::string levelTitle() {
+  return "LEVEL " + std::to_string(levelInPart(shared::ControladorJuego::nivelActual, shared::UIManagerSelScript0::parte));
 }
 
 }  // namespace fontanal::labels

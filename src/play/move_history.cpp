@@ -46,12 +46,16 @@ GameObject* pieceAt(Engine& e, const Vec3& p) {
 
 }  // namespace
 
-void MoveHistory::start() {
+void MoveHistory::clear() {
   moves = 0;
   hintsUsed = 0;
   stars = 0;
   steps_.clear();
   scored_ = false;
+}
+
+void MoveHistory::start() {
+  clear();
   par = LevelCatalogue::load(engine().storage()).par(shared::ControladorJuego::nivelActual).value_or(-1);
   // No par in the catalogue: the solver finds it from the level's board, on
   // a worker thread, and the count shows it when it comes. One such worker
@@ -109,11 +113,7 @@ void MoveHistory::doUndo() {
 }
 
 void MoveHistory::doReiniciar() {
-  moves = 0;
-  hintsUsed = 0;
-  stars = 0;
-  steps_.clear();
-  scored_ = false;
+  clear();
   if (GameObject* c = creditBox.get()) c->setActive(false);
   showCount();
 }

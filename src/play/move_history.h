@@ -53,6 +53,8 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   FONTANAL_DECLARE_OPERATIONS();
 
  private:
+  // No moves, hints, stars or score yet.
+  void clear();
   void takeLandings();
   void score();
   void showCount();

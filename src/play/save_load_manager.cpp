@@ -45,9 +45,6 @@ constexpr engine::Vec4 bytes(int r, int g, int b, int a) {
 const engine::Vec4 kBadgeOff = bytes(85, 163, 112, 255);
 const engine::Vec4 kBadgeOn = bytes(146, 248, 180, 255);  // also the paid solution button
 
-void show(const engine::Ref<GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 void setInteractable(const engine::Ref<GameObject>& go, bool on) {
   if (!go) return;
   if (auto* b = go->getComponentInChildren<engine::ui::Button>(true)) b->interactable = on;
@@ -89,7 +86,7 @@ void SaveLoadManager::start() {
 
 void SaveLoadManager::doRestartLevel() {
   using C = shared::ControladorJuego;
-  show(cajaComplete, false);
+  engine::setActive(cajaComplete, false);
   C::piezasMovibles = true;
   C::numFuentes = 0;
   C::misionComplete = false;
@@ -98,10 +95,10 @@ void SaveLoadManager::doRestartLevel() {
   // still due to come up.
   if (ControladorJuego* cj = controllerOf(engine())) cj->quitaCompletado();
 
-  show(solutionButton, true);
-  show(botonNumSol, true);
-  show(backButton, false);
-  show(NextButton, false);
+  engine::setActive(solutionButton, true);
+  engine::setActive(botonNumSol, true);
+  engine::setActive(backButton, false);
+  engine::setActive(NextButton, false);
   doActivarBotones();
 
   // requiredFuentes keeps the value the scene started with.
@@ -110,19 +107,19 @@ void SaveLoadManager::doRestartLevel() {
 }
 
 void SaveLoadManager::botonCompleteOff() {
-  show(solutionButton, false);
-  show(botonNumSol, false);
-  show(backButton, false);
+  engine::setActive(solutionButton, false);
+  engine::setActive(botonNumSol, false);
+  engine::setActive(backButton, false);
   if (completeOff) completeOff->setBool("completeOff", true);
   setInteractable(MenuButton, true);
   nivelPack = levelInPart(shared::ControladorJuego::nivelActual, shared::UIManagerSelScript0::parte);
   if (nivelPack == 50) {
     // The last level of the part has no next level: the solution comes back.
-    show(NextButton, false);
-    show(solutionButton, true);
-    show(botonNumSol, true);
+    engine::setActive(NextButton, false);
+    engine::setActive(solutionButton, true);
+    engine::setActive(botonNumSol, true);
   } else {
-    show(NextButton, true);
+    engine::setActive(NextButton, true);
   }
 }
 
@@ -160,10 +157,10 @@ void SaveLoadManager::doProcessRate() {
   prefs.setInt(key, 1);
 }
 
-void SaveLoadManager::showRateUs() { show(cajaRate, true); }
+void SaveLoadManager::showRateUs() { engine::setActive(cajaRate, true); }
 
 void SaveLoadManager::doNotNow() {
-  show(cajaRate, false);
+  engine::setActive(cajaRate, false);
   shared::ControladorJuego::piezasMovibles = true;
   doActivarBotones();
 }
@@ -171,7 +168,7 @@ void SaveLoadManager::doNotNow() {
 void SaveLoadManager::doRate() {
   engine().prefs().setInt("RateDone", 1);
   if (!storeUrl.empty()) engine().openUrl(storeUrl);
-  show(cajaRate, false);
+  engine::setActive(cajaRate, false);
   shared::ControladorJuego::piezasMovibles = true;
   doActivarBotones();
 }
@@ -253,9 +250,9 @@ void SaveLoadManager::doSolucionLevel() {
     }
     C::numFuentes = 0;  // the player's board is counted afresh when it returns
     tint(solutionButton, kBadgeOn);
-    show(solutionButton, false);
-    show(botonNumSol, false);
-    show(backButton, true);
+    engine::setActive(solutionButton, false);
+    engine::setActive(botonNumSol, false);
+    engine::setActive(backButton, true);
     doBorradoPiezas();
     if (solucionadoAntes != 1) {
       // The credit and the paid mark reach the file in one replacement: a
@@ -272,9 +269,9 @@ void SaveLoadManager::doSolucionLevel() {
   } else {
     C::chequearFuentes = true;
     C::piezasMovibles = true;
-    show(solutionButton, true);
-    show(botonNumSol, true);
-    show(backButton, false);
+    engine::setActive(solutionButton, true);
+    engine::setActive(botonNumSol, true);
+    engine::setActive(backButton, false);
     solution = false;
     doBorradoPiezas();
     doCargarTablero();

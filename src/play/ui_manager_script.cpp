@@ -21,21 +21,15 @@ FONTANAL_OPERATIONS(UIManagerScript, FONTANAL_OP(UIManagerScript, botonMenuDown)
                     FONTANAL_OP(UIManagerScript, RotacionDerecha), FONTANAL_OP(UIManagerScript, RotacionIzquierda),
                     FONTANAL_OP(UIManagerScript, botonCompleteOff), FONTANAL_OP(UIManagerScript, botonNextDown))
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 void UIManagerScript::start() {
   // Design mode (part selection's var_design), not level selection's
   // designer-scene choice of the same name.
-  show(botonSolution, shared::UIManagerSelScript0::var_design == 1);
+  engine::setActive(botonSolution, shared::UIManagerSelScript0::var_design == 1);
   engine::Preferences& prefs = engine().prefs();
   sonidoFuen = prefs.getInt("Soundlevel", 1);
-  show(soundOff, sonidoFuen != 1);
+  engine::setActive(soundOff, sonidoFuen != 1);
   musicLevel = prefs.getInt("MusicaON", 1);
-  show(musicFuera, musicLevel != 1);
+  engine::setActive(musicFuera, musicLevel != 1);
   for (const auto& a : {completeOff, solutionOff})
     if (a) a->setBool("completeOff", false);
   if (shared::UIManagerScriptDesign::probando)
@@ -74,7 +68,7 @@ void UIManagerScript::doLoadScene() {
 void UIManagerScript::botonSoundDown() {
   sonidoFuen = sonidoFuen == 0 ? 1 : 0;
   engine().prefs().setInt("Soundlevel", sonidoFuen);
-  show(soundOff, sonidoFuen == 0);
+  engine::setActive(soundOff, sonidoFuen == 0);
   // Off means silent now: an effect still sounding is cut.
   if (sonidoFuen == 0)
     if (NewAudioManager* nam = NewAudioManager::nam()) nam->StopSound();
@@ -82,13 +76,13 @@ void UIManagerScript::botonSoundDown() {
 
 void UIManagerScript::botonMusicDown() {
   if (musicLevel != 0) {
-    show(musicFuera, true);
+    engine::setActive(musicFuera, true);
     musicLevel = 0;
     engine().prefs().setInt("MusicaON", 0);
   } else {
     musicLevel = 1;
     engine().prefs().setInt("MusicaON", 1);
-    show(musicFuera, false);
+    engine::setActive(musicFuera, false);
   }
   // The menu music reads the switch; a live menu manager applies it next frame.
   AudioManager0::changedVolume = true;
@@ -99,7 +93,7 @@ void UIManagerScript::RotacionIzquierda() { giroIzda = true; }
 
 void UIManagerScript::botonCompleteOff() {
   if (completeOff) completeOff->setBool("completeOff", true);
-  show(nextButton, true);
+  engine::setActive(nextButton, true);
 }
 
 bool UIManagerScript::doNextLevel(engine::Engine& e) {

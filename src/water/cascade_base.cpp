@@ -88,15 +88,6 @@ void CascadeBase::showEndPlane() {
   p->setActive(true);
 }
 
-void CascadeBase::setActive(const Ref<GameObject>& o, bool a) {
-  if (GameObject* g = o.get()) g->setActive(a);
-}
-
-void CascadeBase::destroySlot(Ref<GameObject>& slot) {
-  if (GameObject* g = slot.get()) g->engine().destroy(g);
-  slot.reset();
-}
-
 void CascadeBase::placeFilteringSphere(float outwardDistance, float y) {
   bool closedTop = false;
   for (Collider* c : engine().overlapSphere(landingPoint, sphereRadius, mascaraSuelo))

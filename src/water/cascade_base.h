@@ -55,8 +55,6 @@ class CascadeBase : public engine::Behaviour {
                                  std::optional<engine::Vec3> localScale = std::nullopt);
   engine::Vec3 outward(float o, float y) const;
   void showEndPlane();
-  static void setActive(const engine::Ref<engine::GameObject>& o, bool a);
-  static void destroySlot(engine::Ref<engine::GameObject>& slot);
   // Landing test: shows the filtering sphere when the fall ends on a closed top.
   void placeFilteringSphere(float outwardDistance, float y);
   void placeExitSphere(float y);

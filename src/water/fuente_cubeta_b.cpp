@@ -5,7 +5,6 @@
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/aguas_control_b.h"
-#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -31,21 +30,7 @@ void FuenteCubetaB::onTriggerEnter(Collider& other) {
   if (colourTest(tagcolor)) {
     activar = true;
     if (w->layer() != layers::kObjeto) return;
-    triggered = true;
-    if (origen != 5) {
-      watch(w);
-      nombreObjeto = w->name();
-    } else if (!otherObject) {
-      watch(w);
-      nombreObjeto = w->name();
-      numOrigen5 = 1;
-    } else {
-      numOrigen5 = 2;
-    }
-    AguasControl* b = body();
-    if (!b || b->hayOrigen != 0) return;  // a fed pool ignores further water
-    b->llenadoTerminado = false;
-    doProcessEnter();
+    takeWater(w, false);  // a fed pool ignores further water
   } else if (w->layer() == layers::kObjeto && origen >= 1 && origen <= 4) {
     if (GameObject* p = planoNoEntra.get()) {
       if (colorCubeta1 >= 1 && colorCubeta1 <= 4 && materialColorK[colorCubeta1])
@@ -63,11 +48,7 @@ void FuenteCubetaB::onTriggerExit(Collider& other) {
   if (colourTest(tagcolor)) {
     activar = false;
     if (w->layer() != layers::kObjeto) return;
-    nombreObjeto = w->name();
-    if (origen == 5 && otherObject.get() != w) return;
-    triggered = false;
-    unwatch();
-    doExit();
+    loseWater(w);
   } else if (origen >= 1 && origen <= 4) {
     setActive(planoNoEntra, false);
     aguaRechazada.reset();
@@ -85,23 +66,14 @@ void FuenteCubetaB::update() {
   }
   if (!triggered) return;
   if (watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) numOrigen5 = 1;
+  if (centreRecheck()) numOrigen5 = 1;
 }
 
 void FuenteCubetaB::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
-  if (!colourTest(tagcolor)) {
-    unwatch();
-    return;
-  }
+  if (!acceptHandedWater()) return;
   if (origen == 5) {
     doCheckCollision5();
     numOrigen5 = checkCollision5 ? 2 : 1;
@@ -110,11 +82,7 @@ void FuenteCubetaB::doReceivefromAguas() {
 }
 
 void FuenteCubetaB::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
+  if (!becomeSource()) return;
   ontrigger = true;
   if (int c = colourNumber(tagcolor); c >= 1 && c <= rules().colours) color = c;
   if (activarFuente) {
@@ -125,8 +93,7 @@ void FuenteCubetaB::doProcessEnter() {
     color = colorCubeta1;
     doInstanciarAgua();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteCubetaB::doInstanciarAgua() {
@@ -164,17 +131,7 @@ void FuenteCubetaB::doActivarEsfera() {
   if (activar) doActivarCascada();
 }
 
-void FuenteCubetaB::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], true);
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+void FuenteCubetaB::doActivarCascada() { startCascades(true); }
 
 void FuenteCubetaB::doExit() {
   AguasControl* b = body();
@@ -187,12 +144,7 @@ void FuenteCubetaB::doExit() {
     if (hasFountain()) countDown();
   }
   ontrigger = false;
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], false);
-    setActive(esferaCascada[k], false);
-    setActive(Cascada[k], false);
-  }
+  closeSides();
   if (auto* pool = dynamic_cast<AguasControlB*>(b))
     if (colorCubeta >= 1 && colorCubeta <= rules().colours) pool->colorCubeta = colourTag(colorCubeta);
   b->hayOrigen = 9;

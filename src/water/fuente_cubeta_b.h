@@ -42,13 +42,13 @@ class FuenteCubetaB : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doActivarEsfera();
   void doActivarCascada();
 
   // Sets colorCubeta1 from a recognised tag; true when it is the pool's colour.
-  bool colourTest(const std::string& tag);
+  bool colourTest(const std::string& tag) override;
 
   FONTANAL_DECLARE_OPERATIONS();
 

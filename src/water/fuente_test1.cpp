@@ -5,7 +5,6 @@
 #include "engine/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "water/aguas_control.h"
-#include "water/cascade_base.h"
 #include "water/scroll_test1.h"
 
 namespace fontanal {
@@ -56,15 +55,7 @@ void FuenteTest1::onTriggerEnter(Collider& other) {
   // in must not take away the falls of water that is already here.
   if (w->layer() != layers::kObjeto) return;
   activar = true;
-  noteArrival(w);
-  AguasControl* b = body();
-  if (!b) return;
-  if (b->hayOrigen == 0) {
-    b->llenadoTerminado = false;
-    doProcessEnter();
-    return;
-  }
-  reactToOtherColour(*b);
+  takeWater(w, true);
 }
 
 void FuenteTest1::onTriggerExit(Collider& other) {
@@ -72,54 +63,27 @@ void FuenteTest1::onTriggerExit(Collider& other) {
   GameObject* w = other.gameObject();
   if (w->layer() != layers::kObjeto) return;
   activar = false;
-  nombreObjeto = w->name();
-  if (origen == 5 && otherObject.get() != w) return;
-  triggered = false;
-  unwatch();  // later water at this inlet is watched again
-  doExit();
+  loseWater(w);
 }
 
 void FuenteTest1::update() {
   if (!triggered || deaf()) return;
   const bool lifted = transform()->position().y > transformOld + 0.01f;
   if (lifted || watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) {
-    destroySlot(Agua2);
-    unionAguas5 = false;
-    numOrigen5 = 1;
-  }
+  if (centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest1::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
-  if (origen == 5) {
-    doCheckCollision5();
-    if (checkCollision5) {
-      doProcessUnionAguas5();
-      numOrigen5 = 2;
-    } else {
-      destroySlot(Agua2);
-      numOrigen5 = 1;
-      unionAguas5 = false;
-    }
-  }
+  acceptHandedWater();  // any colour enters
+  if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }
 
 void FuenteTest1::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
+  if (!becomeSource()) return;
   transformOld = transform()->position().y;
   if (origen != 5) destroySlot(Agua2);
   ontrigger = true;
@@ -128,8 +92,7 @@ void FuenteTest1::doProcessEnter() {
     if (color >= 1 && color <= 4) plantillaAgua = plantillaAguaK[color];
     doInstanciarAgua();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteTest1::doInstanciarAgua() {
@@ -209,19 +172,23 @@ void FuenteTest1::doTratarDirecciones() {
       const Vec2 keep(1, 1), flip(-1, -1);
       switch (code) {
         case 2:
+        case 6: {
+          // The same corner rule, the plane half a turn apart.
+          const float z = code == 2 ? 0.0f : 180.0f;
           if (mine) {
             s->scrollSpeed_X = 0.8f;
-            turn(Vec3(-90, 0, 0));
+            turn(Vec3(-90, 0, z));
             s->offsetInicialY = 0;
             setTextureScale(p, keep);
           } else {
             s->scrollSpeed_X = -0.8f;
-            const bool z0 = turn(Vec3(-90, 0, 180));
+            const bool z0 = turn(Vec3(-90, 0, 180 - z));
             setTextureScale(p, flip);
             if (!z0) s->offsetInicialY = 0.25f;
             else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
           }
           break;
+        }
         case 4:
           if (mine) {
             s->scrollSpeed_X = 0.8f;
@@ -233,20 +200,6 @@ void FuenteTest1::doTratarDirecciones() {
             s->offsetInicialY = 0.25f;
             setTextureScale(p, flip);
             if (z0) { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
-          }
-          break;
-        case 6:
-          if (mine) {
-            s->scrollSpeed_X = 0.8f;
-            turn(Vec3(-90, 0, 180));
-            s->offsetInicialY = 0;
-            setTextureScale(p, keep);
-          } else {
-            s->scrollSpeed_X = -0.8f;
-            const bool z0 = turn(Vec3(-90, 0, 0));
-            setTextureScale(p, flip);
-            if (!z0) s->offsetInicialY = 0.25f;
-            else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
           }
           break;
         case 8:
@@ -279,38 +232,10 @@ void FuenteTest1::doActivarEsfera() {
   if (activar) doActivarCascada();
 }
 
-void FuenteTest1::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    setActive(esfera[k], true);
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+void FuenteTest1::doActivarCascada() { startCascades(true); }
 
 void FuenteTest1::doProcessUnionAguas() {
-  if (!triggered) return;
-  AguasControl* b = body();
-  const int c = b ? colourNumber(b->hayColor) : 0;
-  if (c) plantillaUnion = plantillaUnionK[c];
-  struct Row {
-    Vec3 pos;
-    float turn;
-  };
-  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
-                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
-  if (origen < 1 || origen > 4) return;
-  destroySlot(Agua2);
-  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
-}
-
-void FuenteTest1::doProcessUnionAguas5() {
-  if (unionAguas5) return;
-  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
-  unionAguas5 = true;
+  if (triggered) placeJunction();
 }
 
 void FuenteTest1::doExit() {
@@ -326,17 +251,7 @@ void FuenteTest1::doExit() {
       setActive(planoCentro, false);
       setActive(planoCentro1, false);
     }
-    ontrigger = false;
-    for (int k = 1; k <= 4; ++k) {
-      if (!esf[k]) continue;
-      setActive(esfera[k], false);
-      setActive(esferaCascada[k], false);
-      setActive(Cascada[k], false);
-      setActive(planoCas[k], false);
-    }
-    if (esf[6]) setActive(esfera[6], false);
-    b->hayOrigen = 9;
-    b->doBuscarOrigen();
+    handBackSource();
   } else if (activarFuente) {
     destroySlot(Agua2);
     unionAguas5 = false;

@@ -31,12 +31,11 @@ class FuenteTest1 : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doActivarEsfera();
   void doActivarCascada();
   void doProcessUnionAguas();
-  void doProcessUnionAguas5();
   void doTratarColores();
   void doTratarDirecciones();
 

@@ -2,7 +2,6 @@
 
 #include "engine/collider.h"
 #include "water/aguas_control.h"
-#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -35,15 +34,7 @@ void FuenteTest3::onTriggerEnter(Collider& other) {
   if (tipoPieza >= 2) tagcolor = w->tag();
   if (!colourTest(w->tag())) return;
   if (w->layer() != layers::kObjeto) return;
-  noteArrival(w);
-  AguasControl* b = body();
-  if (!b) return;
-  if (b->hayOrigen == 0) {
-    b->llenadoTerminado = false;
-    doProcessEnter();
-    return;
-  }
-  reactToOtherColour(*b);
+  takeWater(w, true);
 }
 
 void FuenteTest3::onTriggerExit(Collider& other) {
@@ -52,58 +43,27 @@ void FuenteTest3::onTriggerExit(Collider& other) {
   if (w->layer() == layers::kObjeto) activar = false;
   if (!dejarpasar) return;
   if (w->layer() != layers::kObjeto) return;
-  nombreObjeto = w->name();
-  if (origen == 5 && otherObject.get() != w) return;
-  triggered = false;
-  unwatch();  // later water at this inlet is watched again
-  doExit();
+  loseWater(w);
 }
 
 void FuenteTest3::update() {
   if (!triggered || deaf()) return;
   if (watchedWaterGone()) {
-    // Cleared first: the body's search may hand this same inlet new water.
-    triggered = false;
-    unwatch();
-    doExit();
+    leave();
     return;
   }
-  AguasControl* b = body();
-  if (b && b->hayOrigen == 5 && origen == 5 && numOrigen5 == 2 && centreRecheck()) {
-    destroySlot(Agua2);
-    unionAguas5 = false;
-    numOrigen5 = 1;
-  }
+  if (centreRecheck()) dropCentreJunction();
 }
 
 void FuenteTest3::doReceivefromAguas() {
-  tagcolor = tagReceived;
-  proceso = "Enter Aguas";
-  if (!colourTest(tagcolor)) {
-    unwatch();
-    return;
-  }
-  if (origen == 5) {
-    doCheckCollision5();
-    if (checkCollision5) {
-      doProcessUnionAguas5();
-      numOrigen5 = 2;
-    } else {
-      destroySlot(Agua2);
-      numOrigen5 = 1;
-      unionAguas5 = false;
-    }
-  }
+  if (!acceptHandedWater()) return;
+  if (origen == 5) checkCentreJunction();
   doProcessEnter();
 }
 
 void FuenteTest3::doProcessEnter() {
-  AguasControl* b = body();
-  if (!b) return;
+  if (!becomeSource()) return;
   creaAgua = false;
-  b->hayOrigen = origen;
-  b->hayColor = tagcolor;
-  triggered = true;
   if (origen != 5) destroySlot(Agua2);
   ontrigger = true;
   if (int c = colourNumber(tagcolor)) color = c;
@@ -119,8 +79,7 @@ void FuenteTest3::doProcessEnter() {
     doInstanciarAgua();
     if (tipoPieza > 1) doInstanciarFuente();
   }
-  tagName = tagcolor;
-  invoke("doActivarEsfera", espera);
+  openOutletsLater();
 }
 
 void FuenteTest3::doInstanciarAgua() {
@@ -223,36 +182,12 @@ void FuenteTest3::doActivarEsfera0() {
   }
 }
 
-void FuenteTest3::doActivarCascada() {
-  for (int k = 1; k <= 4; ++k) {
-    if (!esf[k]) continue;
-    if (GameObject* c = Cascada[k].get()) {
-      c->setActive(true);
-      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
-      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
-    }
-  }
-}
+// The outlets across the water's line open later (doActivarEsfera0).
+void FuenteTest3::doActivarCascada() { startCascades(false); }
 
 void FuenteTest3::doProcessUnionAguas() {
   triggered = true;
-  AguasControl* b = body();
-  if (int c = b ? colourNumber(b->hayColor) : 0) plantillaUnion = plantillaUnionK[c];
-  struct Row {
-    Vec3 pos;
-    float turn;
-  };
-  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
-                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
-  if (origen < 1 || origen > 4) return;
-  destroySlot(Agua2);
-  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
-}
-
-void FuenteTest3::doProcessUnionAguas5() {
-  if (unionAguas5) return;
-  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
-  unionAguas5 = true;
+  placeJunction();
 }
 
 void FuenteTest3::doExit() {
@@ -269,17 +204,7 @@ void FuenteTest3::doExit() {
       setActive(planoCentro1, false);
       if (tipoPieza >= 2) countDown();
     }
-    ontrigger = false;
-    for (int k = 1; k <= 4; ++k) {
-      if (!esf[k]) continue;
-      setActive(esfera[k], false);
-      setActive(esferaCascada[k], false);
-      setActive(Cascada[k], false);
-      setActive(planoCas[k], false);
-    }
-    if (esf[6]) setActive(esfera[6], false);
-    b->hayOrigen = 9;
-    b->doBuscarOrigen();
+    handBackSource();
   } else if (activarFuente) {
     for (auto* slot : {&Agua2, &Agua4, &Agua5, &Agua6, &Agua7, &Agua8}) destroySlot(*slot);
     unionAguas5 = false;

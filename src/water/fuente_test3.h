@@ -40,7 +40,7 @@ class FuenteTest3 : public InletBase {
 
   void doReceivefromAguas() override;
   void doExit() override;
-  void doProcessEnter();
+  void doProcessEnter() override;
   void doInstanciarAgua();
   void doInstanciarFuente();
   void doInstanciarAgua1();
@@ -49,10 +49,9 @@ class FuenteTest3 : public InletBase {
   void doActivarEsfera0();
   void doActivarCascada();
   void doProcessUnionAguas();
-  void doProcessUnionAguas5();
 
   // The colour rule; sets dejarpasar.
-  bool colourTest(const std::string& tag);
+  bool colourTest(const std::string& tag) override;
 
   FONTANAL_DECLARE_OPERATIONS();
 };

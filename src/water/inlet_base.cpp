@@ -3,6 +3,7 @@
 #include "core/shared/controlador_juego.h"
 #include "engine/collider.h"
 #include "water/aguas_control.h"
+#include "water/cascade_base.h"
 
 namespace fontanal {
 
@@ -18,9 +19,7 @@ void InletBase::onDisable() {
   // the new place carrying water it no longer receives. A piece going away
   // with its board (restart, solution swap) leaves the counts alone.
   if (!triggered || deaf()) return;
-  triggered = false;
-  unwatch();
-  doExit();
+  leave();
 }
 
 void InletBase::wire() {
@@ -41,6 +40,32 @@ void InletBase::noteArrival(GameObject* w) {
     numOrigen5 = 2;
   }
   tagcolor = w->tag();
+}
+
+void InletBase::takeWater(GameObject* w, bool answerOtherColour) {
+  noteArrival(w);
+  AguasControl* b = body();
+  if (!b) return;
+  if (b->hayOrigen == 0) {
+    b->llenadoTerminado = false;
+    doProcessEnter();
+  } else if (answerOtherColour) {
+    reactToOtherColour(*b);
+  }
+}
+
+void InletBase::loseWater(GameObject* w) {
+  nombreObjeto = w->name();
+  if (origen == 5 && otherObject.get() != w) return;
+  leave();
+}
+
+void InletBase::leave() {
+  // Cleared first: the body's search may hand this same inlet new water, and
+  // later water at this inlet is watched again.
+  triggered = false;
+  unwatch();
+  doExit();
 }
 
 void InletBase::reactToOtherColour(const AguasControl& b) {
@@ -85,15 +110,6 @@ GameObject* InletBase::cloneChild(const Template& t, const Vec3& localPos, const
   return g;
 }
 
-void InletBase::destroySlot(Ref<GameObject>& slot) {
-  if (GameObject* g = slot.get()) g->engine().destroy(g);
-  slot.reset();
-}
-
-void InletBase::setActive(const Ref<GameObject>& o, bool a) {
-  if (GameObject* g = o.get()) g->setActive(a);
-}
-
 void InletBase::openOutlet(int k) {
   if (GameObject* s = esfera[k].get()) {
     s->setTag(tagName);
@@ -107,7 +123,99 @@ void InletBase::doCheckCollision5() {
   checkCollision5 = engine().overlapSphere(vector2, sphereRadius, mascaraObjeto).size() > 1;
 }
 
+AguasControl* InletBase::becomeSource() {
+  AguasControl* b = body();
+  if (!b) return nullptr;
+  b->hayOrigen = origen;
+  b->hayColor = tagcolor;
+  triggered = true;
+  return b;
+}
+
+void InletBase::openOutletsLater() {
+  tagName = tagcolor;
+  invoke("doActivarEsfera", espera);
+}
+
+bool InletBase::acceptHandedWater() {
+  tagcolor = tagReceived;
+  proceso = "Enter Aguas";
+  if (colourTest(tagcolor)) return true;
+  unwatch();
+  return false;
+}
+
+void InletBase::placeJunction() {
+  AguasControl* b = body();
+  if (int c = b ? colourNumber(b->hayColor) : 0) plantillaUnion = plantillaUnionK[c];
+  if (origen < 1 || origen > 4) return;
+  struct Row {
+    Vec3 pos;
+    float turn;
+  };
+  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
+                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
+  destroySlot(Agua2);
+  Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
+}
+
+void InletBase::doProcessUnionAguas5() {
+  if (unionAguas5) return;
+  Agua2 = cloneChild(plantillaUnionEsfera, Vec3(0, -2.4f, 0), Vec3(0));
+  unionAguas5 = true;
+}
+
+void InletBase::checkCentreJunction() {
+  doCheckCollision5();
+  if (checkCollision5) {
+    doProcessUnionAguas5();
+    numOrigen5 = 2;
+  } else {
+    dropCentreJunction();
+  }
+}
+
+void InletBase::dropCentreJunction() {
+  destroySlot(Agua2);
+  unionAguas5 = false;
+  numOrigen5 = 1;
+}
+
+void InletBase::startCascades(bool withOutlets) {
+  for (int k = 1; k <= 4; ++k) {
+    if (!esf[k]) continue;
+    if (withOutlets) setActive(esfera[k], true);
+    if (GameObject* c = Cascada[k].get()) {
+      c->setActive(true);
+      if (GameObject* s = esferaCascada[k].get()) s->setTag(tagName);
+      if (auto* cb = c->getComponent<CascadeBase>()) cb->color = color;
+    }
+  }
+}
+
+void InletBase::closeSides() {
+  for (int k = 1; k <= 4; ++k) {
+    if (!esf[k]) continue;
+    setActive(esfera[k], false);
+    setActive(esferaCascada[k], false);
+    setActive(Cascada[k], false);
+    setActive(planoCas[k], false);
+  }
+}
+
+void InletBase::handBackSource() {
+  ontrigger = false;
+  closeSides();
+  if (esf[6]) setActive(esfera[6], false);
+  if (AguasControl* b = body()) {
+    b->hayOrigen = 9;
+    b->doBuscarOrigen();
+  }
+}
+
 bool InletBase::centreRecheck() {
+  const AguasControl* b = body();
+  if (!b || b->hayOrigen != 5 || origen != 5 || numOrigen5 != 2) return false;
   if (contador <= 100) {
     ++contador;
     return false;

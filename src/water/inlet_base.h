@@ -62,6 +62,13 @@ class InletBase : public engine::Behaviour {
   // Called by the water body after it set tagReceived (and the watched water).
   virtual void doReceivefromAguas() = 0;
   virtual void doExit() = 0;
+  // Fills a dry piece from the water this inlet let in (the newer inlets).
+  virtual void doProcessEnter() {}
+  // The inlet's colour rule: whether water of this colour tag may enter.
+  virtual bool colourTest(const std::string& /*tag*/) { return true; }
+  // The centre inlet's junction, cloned once while two waters stand there
+  // (an operation of the plain and coloured inlets).
+  void doProcessUnionAguas5();
 
   // The water control switches the inlet's trigger volume on once the piece
   // is wired, so no trigger event reaches an unwired inlet.
@@ -78,6 +85,14 @@ class InletBase : public engine::Behaviour {
   void reactToOtherColour(const AguasControl& b);
   void unwatch();
   bool watchedWaterGone() const;
+  // Water let in at this inlet: noted, then a dry piece fills from it; with
+  // `answerOtherColour` a fed piece answers water of another colour.
+  void takeWater(engine::GameObject* w, bool answerOtherColour);
+  // Water left this inlet's volume: the centre inlet empties only when the
+  // water it keeps goes.
+  void loseWater(engine::GameObject* w);
+  // Empties the inlet now.
+  void leave();
 
   // Whether this inlet's fill raised numFuentes (only such a fill counts down).
   bool counted() const { return contado_; }
@@ -93,12 +108,37 @@ class InletBase : public engine::Behaviour {
   // pose, then the local position and (where given) local scale.
   engine::GameObject* cloneChild(const engine::Template& t, const engine::Vec3& localPos, const engine::Vec3& euler,
                                  std::optional<engine::Vec3> localScale = std::nullopt);
-  static void destroySlot(engine::Ref<engine::GameObject>& slot);
   void openOutlet(int k);
-  static void setActive(const engine::Ref<engine::GameObject>& o, bool a);
   void doCheckCollision5();
+  // This inlet's water feeds the piece from now on: the body takes its side
+  // and colour, the inlet is fed. Null (and nothing done) without a body.
+  AguasControl* becomeSource();
+  // The outlets open after `espera`, carrying this water's colour tag.
+  void openOutletsLater();
+  // The body handed over its water (tagReceived): takes its colour; false,
+  // and the water is no longer watched, when the colour rule refuses it.
+  bool acceptHandedWater();
+  // Another colour's water at this side inlet of a fed piece: the junction of
+  // the body's colour where the two waters meet, toward the side. Clones
+  // nothing for the centre inlet.
+  void placeJunction();
+  // The body handed the centre inlet its water: with a second water already
+  // there the junction shows, else any junction left over goes.
+  void checkCentreJunction();
+  // The second water at a fed centre inlet has gone: so has its junction.
+  void dropCentreJunction();
+  // Switches on the cascades of the open sides, tagged and coloured with this
+  // water; `withOutlets` also switches on those sides' outlet spheres.
+  void startCascades(bool withOutlets);
+  // The source has gone: every open side's outlet, cascade and its exit
+  // sphere off.
+  void closeSides();
+  // This inlet's water fed the piece and has gone: outlets and falls off,
+  // and the body searches for another source at once.
+  void handBackSource();
   // Frame step shared by all inlets: the centre recheck while two water
-  // objects stand at a fed centre inlet. Returns whether fewer than two remain.
+  // objects stand at the centre inlet that feeds the piece. Returns whether
+  // fewer than two remain.
   bool centreRecheck();
   void countUp();
   void countDown();

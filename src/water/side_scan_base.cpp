@@ -14,9 +14,6 @@ FONTANAL_OPERATIONS(SideScanBase, FONTANAL_OP(SideScanBase, doActivarEsfera1),
 
 namespace {
 const char* const kOpen[5] = {"", "doActivarEsfera1", "doActivarEsfera2", "doActivarEsfera3", "doActivarEsfera4"};
-void setActive(const Ref<GameObject>& o, bool a) {
-  if (GameObject* g = o.get()) g->setActive(a);
-}
 }  // namespace
 
 void SideScanBase::start() { check.fill(true); }

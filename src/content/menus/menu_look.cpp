@@ -86,17 +86,21 @@ GameObject* makeCanvas(Engine& e, const std::string& name) {
   return go;
 }
 
+ui::Text* addText(GameObject* go, const std::string& text, float size, const Vec4& color, bool bold,
+                  ui::TextAlign align) {
+  auto* t = go->addComponent<ui::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = color;
+  t->bold = bold;
+  t->alignment = align;
+  return t;
+}
+
 ui::Text* makeLabel(Engine& e, GameObject* parent, const std::string& text, float size, const Vec4& color, bool bold,
                     bool shadow, ui::TextAlign align) {
   auto make = [&](const std::string& n, const Vec2& off, const Vec4& col) {
-    GameObject* go = makeFill(e, parent, n, off, -off);
-    auto* t = go->addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = col;
-    t->bold = bold;
-    t->alignment = align;
-    return t;
+    return addText(makeFill(e, parent, n, off, -off), text, size, col, bold, align);
   };
   if (shadow) make("Sombra", Vec2(size * 0.04f, -size * 0.05f), colors::kShadow);
   return make("Texto", Vec2(0), color);

@@ -37,6 +37,9 @@ engine::GameObject* makeNode(engine::Engine& e, engine::GameObject* parent, cons
 engine::GameObject* makeFill(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                              const engine::Vec2& insetMin = engine::Vec2(0), const engine::Vec2& insetMax = engine::Vec2(0));
 engine::ui::Image* addImage(engine::GameObject* go, const engine::Vec4& color, float radius = 0.0f);
+// A text on an object that has a UI rect.
+engine::ui::Text* addText(engine::GameObject* go, const std::string& text, float size, const engine::Vec4& color,
+                          bool bold = true, engine::ui::TextAlign align = engine::ui::TextAlign::MiddleCenter);
 // A label filling its parent; with shadow, a darker copy sits a little below it.
 engine::ui::Text* makeLabel(engine::Engine& e, engine::GameObject* parent, const std::string& text, float size,
                             const engine::Vec4& color, bool bold = true, bool shadow = false,

@@ -40,13 +40,7 @@ const Vec4 kIcon = col::kInk;
 
 ui::Text* label(Engine& e, GameObject* parent, const std::string& name, const std::string& text, float size,
                 const Vec4& color, bool bold = true) {
-  GameObject* go = makeFill(e, parent, name);
-  auto* t = go->addComponent<ui::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->bold = bold;
-  return t;
+  return menus::addText(makeFill(e, parent, name), text, size, color, bold);
 }
 
 // A flat rounded control: the image and the button on one object, so hiding,
