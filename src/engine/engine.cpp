@@ -500,9 +500,13 @@ void Engine::syncColliders() {
   syncedCount_ = colliders_.size();
   for (Collider* c : colliders_) {
     if (!c->live()) continue;
-    const std::uint64_t s = c->transform()->changeStamp();
+    const Transform* t = c->transform();
+    const std::uint64_t s = t->changeStamp();
     if (s != c->syncedStamp) {
-      world_->setPose(c->id_, poseOf(*c));
+      // One rigid change since the last sync: it carried every collider
+      // stamped with it along with this one (see Transform::lastChangeRigid).
+      const bool rigid = t->lastChangeRigid() && t->previousStamp() == c->syncedStamp;
+      world_->setPose(c->id_, poseOf(*c), rigid ? s : 0);
       c->syncedStamp = s;
     }
   }

@@ -62,6 +62,7 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.kind = d.kind;
   b.trigger = d.isTrigger;
   b.layerBit = d.layer >= 0 && d.layer < 32 ? (1u << d.layer) : 0u;
+  b.offset = worldOffset(d.center, sl.pose.rotation, sl.pose.scale);
   if (d.kind == ShapeKind::Sphere) {
     b.sphere = makeWorldSphere(d.center, d.radius, sl.pose.position, sl.pose.rotation, sl.pose.scale);
     aabbs_[s] = padded(boundsOf(b.sphere));
@@ -71,6 +72,28 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   }
   b.cells = CellGrid::rangeOf(aabbs_[s]);
   b.large = b.cells.count() > kMaxCellsPerCollider;
+}
+
+void CollisionWorld::translateShape(std::uint32_t s) {
+  Body& b = bodies_[s];
+  const glm::vec3 c = slots_[s].pose.position + b.offset;
+  if (b.kind == ShapeKind::Sphere) {
+    b.sphere.center = c;
+    aabbs_[s] = padded(boundsOf(b.sphere));
+  } else {
+    b.box.center = c;
+    aabbs_[s] = padded(boundsOf(b.box));
+  }
+  b.cells = CellGrid::rangeOf(aabbs_[s]);
+  b.large = b.cells.count() > kMaxCellsPerCollider;
+}
+
+std::uint32_t CollisionWorld::rigidGroup(std::uint32_t prev, std::uint64_t key) {
+  // Few groups move in one step; the newest is the likeliest.
+  for (std::size_t i = rigidLinks_.size(); i-- > 0;)
+    if (rigidLinks_[i].prev == prev && rigidLinks_[i].key == key) return std::uint32_t(i + 1);
+  rigidLinks_.push_back({prev, key});
+  return std::uint32_t(rigidLinks_.size());
 }
 
 void CollisionWorld::touched(std::uint32_t s) {
@@ -109,6 +132,7 @@ void CollisionWorld::unlist(std::uint32_t s) {
 
 void CollisionWorld::markDirty(std::uint32_t s) {
   Slot& sl = slots_[s];
+  bodies_[s].rigid = 0;  // a change other than a rigid move: test all its pairs
   if (sl.dirty) return;
   sl.dirty = true;
   dirty_.push_back(s);
@@ -188,11 +212,12 @@ void CollisionWorld::remove(ColliderId id) {
   freeSlots_.push_back(s);
 }
 
-void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
+void CollisionWorld::setPose(ColliderId id, const Pose& pose, std::uint64_t rigidMove) {
   std::uint32_t s;
   if (!findSlot(id, s)) return;
   Slot& sl = slots_[s];
   if (sl.pose == pose) return;
+  const bool shift = sl.pose.rotation == pose.rotation && sl.pose.scale == pose.scale;
   sl.pose = pose;
   if (!bodies_[s].inWorld) {
     computeShape(s);
@@ -201,7 +226,10 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
   Body& b = bodies_[s];
   const CellRange oldCells = b.cells;
   const bool oldLarge = b.large;
-  computeShape(s);
+  if (shift)
+    translateShape(s);
+  else
+    computeShape(s);
   if (b.cells != oldCells || b.large != oldLarge) {
     // Take it out of the cells it was listed under, then list it anew.
     const CellRange newCells = b.cells;
@@ -215,7 +243,12 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
   } else {
     touched(s);
   }
+  // Its group: the chain of rigid moves since the last step (none if anything
+  // else changed it meanwhile).
+  const bool first = !sl.dirty;
+  const std::uint32_t prev = b.rigid;
   markDirty(s);
+  if (rigidMove != 0 && (first || prev != 0)) b.rigid = rigidGroup(first ? 0 : prev, rigidMove);
 }
 
 void CollisionWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
@@ -259,12 +292,11 @@ bool CollisionWorld::overlapsSphere(const Body& b, const WorldSphere& s) const {
 }
 
 template <class F>
-bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) const {
+bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, CellRange q, F&& f) const {
   for (std::uint32_t s : triggers ? largeTriggers_ : largeSolids_)
     if (aabbOverlap(aabbs_[s], box) && f(s)) return true;
   const CellGrid& grid = triggers ? triggers_ : solids_;
   if (grid.empty()) return false;
-  CellRange q = CellGrid::rangeOf(box);
   q.lo = glm::max(q.lo, grid.bounds().lo);
   q.hi = glm::min(q.hi, grid.bounds().hi);
   const std::int64_t n = q.count();
@@ -299,22 +331,34 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
   out.clear();
   added_.clear();
   ended_.clear();
+  ++stepNo_;
   for (std::uint32_t s : dirty_) {
     Slot& sl = slots_[s];
     if (!sl.dirty) continue;
     sl.dirty = false;
-    const Body& x = bodies_[s];
+    Body& x = bodies_[s];
     if (!x.inWorld) continue;
+    x.doneStep = stepNo_;
 
+    // A pair needs no test here when its other side was re-tested earlier in
+    // this step (that test saw this one where it is now), or when both sides
+    // moved as one rigid piece: it keeps its state.
+    const std::uint32_t rigid = x.rigid;
+    const auto settled = [&](std::uint32_t o) {
+      const Body& y = bodies_[o];
+      return y.doneStep == stepNo_ || (rigid != 0 && y.rigid == rigid && slots_[o].dirty);
+    };
     // Its partners now: every trigger it touches, and every solid too if it is a trigger.
     scratchPartners_.clear();
     const auto test = [&](std::uint32_t o) {
-      if (o != s && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
+      if (o != s && !settled(o) && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
       return false;
     };
     const Aabb box = aabbs_[s];
-    forEachCandidate(true, box, test);
-    if (x.trigger) forEachCandidate(false, box, test);
+    forEachCandidate(true, box, x.cells, test);
+    if (x.trigger) forEachCandidate(false, box, x.cells, test);
+    for (std::uint32_t o : sl.partners)
+      if (settled(o)) scratchPartners_.push_back(o);
     std::sort(scratchPartners_.begin(), scratchPartners_.end());
 
     // Compare with the partners it had; both lists are sorted by slot.
@@ -338,6 +382,7 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     sl.partners = scratchPartners_;
   }
   dirty_.clear();
+  rigidLinks_.clear();
   if (added_.empty() && ended_.empty()) return;
 
   std::sort(added_.begin(), added_.end());
