@@ -553,9 +553,9 @@ void Engine::deliverTriggers() {
   }
   // Stays only for objects that asked for them.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
-  world_->forEachPair([&](physics::ColliderId ia, physics::ColliderId ib) {
-    Collider* a = colliderOf(*world_, ia);
-    Collider* b = colliderOf(*world_, ib);
+  world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
+    Collider* a = reinterpret_cast<Collider*>(ua);
+    Collider* b = reinterpret_cast<Collider*>(ub);
     if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stays.emplace_back(a, b);
   });
   for (auto& [ra, rb] : stays) {

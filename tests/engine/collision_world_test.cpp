@@ -618,6 +618,7 @@ class RandomScene {
     d.center = rng_() % 2 ? glm::vec3(uniform(rng_, -2, 2), uniform(rng_, -2, 2), uniform(rng_, -2, 2)) : glm::vec3(0);
     d.isTrigger = rng_() % 3 == 0;
     d.layer = int(rng_() % 5);
+    d.user = (std::uint64_t(rng_()) << 32) | rng_();
     return d;
   }
   Pose randomPose() {
@@ -774,6 +775,16 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
       ASSERT_EQ(got.size(), sc.world.pairs().size()) << "scene " << scene;
       ASSERT_TRUE(std::is_sorted(sc.world.pairs().begin(), sc.world.pairs().end()));
       ASSERT_EQ(got, want) << "scene " << scene << " step " << stepNo;
+      // The pairs as user values, in the same order.
+      {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> users, wantUsers;
+        sc.world.forEachPairUser([&](std::uint64_t a, std::uint64_t b) { users.emplace_back(a, b); });
+        const auto userOf = [&](ColliderId id) {
+          return std::find_if(sc.all.begin(), sc.all.end(), [&](const Shadow& x) { return x.id == id; })->desc.user;
+        };
+        for (const TriggerPair& p : sc.world.pairs()) wantUsers.emplace_back(userOf(p.a), userOf(p.b));
+        ASSERT_EQ(users, wantUsers) << "scene " << scene << " step " << stepNo;
+      }
 
       // Events are the difference from the last step's pairs, less the pairs
       // that ended silently because a side left the world.

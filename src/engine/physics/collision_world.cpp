@@ -153,7 +153,10 @@ void CollisionWorld::leaveWorld(std::uint32_t s) {
   for (std::uint32_t o : sl.partners) {
     const TriggerPair p = storedPair(s, o);
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
-    if (it != pairs_.end() && *it == p) pairs_.erase(it);
+    if (it != pairs_.end() && *it == p) {
+      pairSlots_.erase(pairSlots_.begin() + (it - pairs_.begin()));
+      pairs_.erase(it);
+    }
     eraseSorted(slots_[o].partners, s);
   }
   sl.partners.clear();
@@ -371,7 +374,8 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
         eraseSorted(slots_[was[i]].partners, s);
         ++i;
       } else if (i == was.size() || now[j] < was[i]) {
-        added_.push_back(orientedPair(s, now[j]));
+        const TriggerPair p = orientedPair(s, now[j]);
+        added_.push_back({p, p.a == x.id ? SlotPair{s, now[j]} : SlotPair{now[j], s}});
         insertSorted(slots_[now[j]].partners, s);
         ++j;
       } else {
@@ -385,35 +389,45 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
   rigidLinks_.clear();
   if (added_.empty() && ended_.empty()) return;
 
-  std::sort(added_.begin(), added_.end());
+  std::sort(added_.begin(), added_.end(), [](const Added& x, const Added& y) { return x.pair < y.pair; });
   std::sort(ended_.begin(), ended_.end());
-  // Rebuild the sorted pair list by copying the runs between the changes,
-  // dropping the ended pairs and slotting in the new ones.
+  // Rebuild the sorted pair list (and its slots beside it) by copying the runs
+  // between the changes, dropping the ended pairs and slotting in the new ones.
   scratchPairs_.clear();
+  scratchSlots_.clear();
   {
-    auto pos = pairs_.cbegin();
+    std::size_t pos = 0;
     auto add = added_.cbegin();
     auto end = ended_.cbegin();
-    while (add != added_.cend() || end != ended_.cend()) {
-      const bool adding = end == ended_.cend() || (add != added_.cend() && *add < *end);
-      const TriggerPair& c = adding ? *add++ : *end++;
-      const auto at = std::lower_bound(pos, pairs_.cend(), c);
-      scratchPairs_.insert(scratchPairs_.end(), pos, at);
+    const auto copyTo = [&](std::size_t at) {
+      scratchPairs_.insert(scratchPairs_.end(), pairs_.cbegin() + std::ptrdiff_t(pos), pairs_.cbegin() + std::ptrdiff_t(at));
+      scratchSlots_.insert(scratchSlots_.end(), pairSlots_.cbegin() + std::ptrdiff_t(pos),
+                           pairSlots_.cbegin() + std::ptrdiff_t(at));
       pos = at;
-      if (adding)
+    };
+    while (add != added_.cend() || end != ended_.cend()) {
+      const bool adding = end == ended_.cend() || (add != added_.cend() && add->pair < *end);
+      const TriggerPair& c = adding ? add->pair : *end;
+      copyTo(std::size_t(std::lower_bound(pairs_.cbegin() + std::ptrdiff_t(pos), pairs_.cend(), c) - pairs_.cbegin()));
+      if (adding) {
         scratchPairs_.push_back(c);
-      else
+        scratchSlots_.push_back(add->slots);
+        ++add;
+      } else {
         ++pos;  // the ended pair itself
+        ++end;
+      }
     }
-    scratchPairs_.insert(scratchPairs_.end(), pos, pairs_.cend());
+    copyTo(pairs_.size());
   }
   pairs_.swap(scratchPairs_);
+  pairSlots_.swap(scratchSlots_);
 
   // A pair cannot both start and end in one step, so the two lists are disjoint.
   std::size_t i = 0, j = 0;
   while (i < added_.size() || j < ended_.size()) {
-    if (j == ended_.size() || (i < added_.size() && added_[i] < ended_[j])) {
-      out.push_back({TriggerEvent::Entered, added_[i].a, added_[i].b});
+    if (j == ended_.size() || (i < added_.size() && added_[i].pair < ended_[j])) {
+      out.push_back({TriggerEvent::Entered, added_[i].pair.a, added_[i].pair.b});
       ++i;
     } else {
       out.push_back({TriggerEvent::Left, ended_[j].a, ended_[j].b});

@@ -105,6 +105,12 @@ class CollisionWorld {
   void forEachPair(F&& f) const {
     for (const TriggerPair& p : pairs_) f(p.a, p.b);
   }
+  // The same pairs as the `user` values of their descs (a, b), without
+  // looking the ids up.
+  template <class F>
+  void forEachPairUser(F&& f) const {
+    for (const SlotPair& p : pairSlots_) f(slots_[p.a].desc.user, slots_[p.b].desc.user);
+  }
 
   // Closest solid collider whose layer is in the mask; triggers are skipped.
   // dir need not be unit length (a zero dir finds nothing); distance is in
@@ -214,10 +220,20 @@ class CollisionWorld {
   std::uint64_t clock_ = 0;       // the last change stamp handed out
   std::uint64_t largeStamp_ = 0;  // the last change of a large collider (in every query's reach)
   std::vector<TriggerPair> pairs_;
+  struct SlotPair {
+    std::uint32_t a, b;
+  };
+  std::vector<SlotPair> pairSlots_;  // the slots of pairs_[i].a and .b, beside it
 
   // Step scratch, kept to avoid allocating in steady state.
   std::vector<std::uint32_t> scratchPartners_;
-  std::vector<TriggerPair> added_, ended_, scratchPairs_;
+  struct Added {
+    TriggerPair pair;
+    SlotPair slots;
+  };
+  std::vector<Added> added_;
+  std::vector<TriggerPair> ended_, scratchPairs_;
+  std::vector<SlotPair> scratchSlots_;
 };
 
 }  // namespace fontanal::engine::physics
