@@ -949,7 +949,9 @@ TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
             const BruteShape& y = shapes[j];
             const int sure = x.isSphere ? (y.isSphere ? oracleSphereSphere(x.sphere, y.sphere) : oracleSphereBox(x.sphere, y.box))
                                         : (y.isSphere ? oracleSphereBox(y.sphere, x.box) : oracleBoxBox(x.box, y.box));
-            if (sure != 0) ASSERT_EQ(sure > 0, prevWant.count(k) != 0) << "scene " << scene << " step " << stepNo;
+            if (sure != 0) {
+              ASSERT_EQ(sure > 0, prevWant.count(k) != 0) << "scene " << scene << " step " << stepNo;
+            }
             ++carried;
             carriedTouching += sure == 0;
           } else {
