@@ -162,6 +162,7 @@ void CollisionWorld::leaveWorld(std::uint32_t s) {
   sl.partners.clear();
   // Its stale entry in dirty_ is skipped by step() because the flag is down.
   sl.dirty = false;
+  b.rigid = 0;
   b.inWorld = false;
 }
 
@@ -340,16 +341,19 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     if (!sl.dirty) continue;
     sl.dirty = false;
     Body& x = bodies_[s];
+    // Groups live only while dirty: a body's is cleared when it is re-tested
+    // or leaves, so an equal one met below is still waiting.
+    const std::uint32_t rigid = x.rigid;
+    x.rigid = 0;
     if (!x.inWorld) continue;
     x.doneStep = stepNo_;
 
     // A pair needs no test here when its other side was re-tested earlier in
     // this step (that test saw this one where it is now), or when both sides
     // moved as one rigid piece: it keeps its state.
-    const std::uint32_t rigid = x.rigid;
     const auto settled = [&](std::uint32_t o) {
       const Body& y = bodies_[o];
-      return y.doneStep == stepNo_ || (rigid != 0 && y.rigid == rigid && slots_[o].dirty);
+      return y.doneStep == stepNo_ || (rigid != 0 && y.rigid == rigid);
     };
     // Its partners now: every trigger it touches, and every solid too if it is a trigger.
     scratchPartners_.clear();

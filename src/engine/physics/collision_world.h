@@ -148,20 +148,21 @@ class CollisionWorld {
   // boxes, read for every candidate, sit apart in aabbs_ so that scanning a
   // cell stays in cache.
   struct Body {
+    // What a candidate test reads first, together at the front.
     CellRange cells;
-    WorldSphere sphere;
-    WorldBox box;
-    glm::vec3 offset{0};  // centre minus position, kept for translateShape
+    std::uint32_t doneStep = 0;  // the step that last re-tested it
+    // While dirty: its rigid-motion group this step (0: none), see setPose.
+    std::uint32_t rigid = 0;
     ColliderId id = kNoCollider;  // kNoCollider: free slot
     std::uint32_t layerBit = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
     bool inWorld = false;  // alive and enabled
     bool large = false;    // too many cells: kept in a plain list instead of the grid
+    WorldSphere sphere;
+    WorldBox box;
+    glm::vec3 offset{0};  // centre minus position, kept for translateShape
     std::uint64_t changed = 0;  // change stamp of its last add, move or change
-    // While dirty: its rigid-motion group this step (0: none), see setPose.
-    std::uint32_t rigid = 0;
-    std::uint32_t doneStep = 0;  // the step that last re-tested it
   };
   struct Slot {
     ColliderDesc desc;
