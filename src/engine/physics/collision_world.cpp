@@ -387,7 +387,7 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
         ++j;
       }
     }
-    sl.partners = scratchPartners_;
+    sl.partners.swap(scratchPartners_);  // the scratch takes the old buffer
   }
   dirty_.clear();
   rigidLinks_.clear();
