@@ -156,23 +156,25 @@ struct Ours {
     for (const SceneCollider& c : scene().colliders) ids.push_back(world.add(c.desc, c.pose));
     world.step(events);
   }
-  void advance() {
+  // The carried stack moves as one piece, as the engine tells the world when
+  // one transform carries them all; `rigid` false sends each as a move of its own.
+  void advance(bool rigid = true) {
     const Scene& sc = scene();
     const glm::vec3 off = moverOffset(++phase);
     for (std::size_t m = 0; m < sc.movers.size(); ++m) {
       Pose p = sc.colliders[std::size_t(sc.movers[m])].pose;
       p.position = sc.moverStart[m] + off;
-      world.setPose(ids[std::size_t(sc.movers[m])], p);
+      world.setPose(ids[std::size_t(sc.movers[m])], p, rigid ? std::uint64_t(phase) : 0);
     }
     world.step(events);
   }
 };
 
-void BM_OurStep(benchmark::State& state) {
+void ourStep(benchmark::State& state, bool rigid) {
   Ours o;
   std::size_t events = 0, pairs = 0;
   for (auto _ : state) {
-    o.advance();
+    o.advance(rigid);
     events += o.events.size();
     pairs += o.world.pairs().size();
   }
@@ -182,7 +184,10 @@ void BM_OurStep(benchmark::State& state) {
   state.counters["events/step"] = benchmark::Counter(double(events), benchmark::Counter::kAvgIterations);
   state.counters["pairs"] = benchmark::Counter(double(pairs), benchmark::Counter::kAvgIterations);
 }
+void BM_OurStep(benchmark::State& state) { ourStep(state, true); }
+void BM_OurStepNotRigid(benchmark::State& state) { ourStep(state, false); }
 BENCHMARK(BM_OurStep);
+BENCHMARK(BM_OurStepNotRigid);
 
 void BM_OurRay(benchmark::State& state) {
   Ours o;

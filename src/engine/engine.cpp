@@ -499,9 +499,13 @@ void Engine::syncColliders() {
   syncedCount_ = colliders_.size();
   for (Collider* c : colliders_) {
     if (!c->live()) continue;
-    const std::uint64_t s = c->transform()->changeStamp();
+    const Transform* t = c->transform();
+    const std::uint64_t s = t->changeStamp();
     if (s != c->syncedStamp) {
-      world_->setPose(c->id_, poseOf(*c));
+      // One rigid change since the last sync: it carried every collider
+      // stamped with it along with this one (see Transform::lastChangeRigid).
+      const bool rigid = t->lastChangeRigid() && t->previousStamp() == c->syncedStamp;
+      world_->setPose(c->id_, poseOf(*c), rigid ? s : 0);
       c->syncedStamp = s;
     }
   }
@@ -548,9 +552,9 @@ void Engine::deliverTriggers() {
   }
   // Stays only for objects that asked for them.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
-  world_->forEachPair([&](physics::ColliderId ia, physics::ColliderId ib) {
-    Collider* a = colliderOf(*world_, ia);
-    Collider* b = colliderOf(*world_, ib);
+  world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
+    Collider* a = reinterpret_cast<Collider*>(ua);
+    Collider* b = reinterpret_cast<Collider*>(ub);
     if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stays.emplace_back(a, b);
   });
   for (auto& [ra, rb] : stays) {

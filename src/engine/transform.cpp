@@ -13,16 +13,26 @@ std::uint64_t nextStamp() { return ++gStamp; }
 
 std::uint64_t Transform::globalStamp() { return gStamp; }
 
-void Transform::markDirty() {
+void Transform::markDirty(bool rigid) {
   const std::uint64_t s = nextStamp();
   struct Walk {
-    static void mark(Transform* t, std::uint64_t stamp) {
+    static void mark(Transform* t, std::uint64_t stamp, bool rigid) {
       t->dirty_ = true;
+      t->prevStamp_ = t->stamp_;
       t->stamp_ = stamp;
-      for (Transform* c : t->children_) mark(c, stamp);
+      t->rigid_ = rigid;
+      for (Transform* c : t->children_) mark(c, stamp, rigid);
     }
   };
-  Walk::mark(this, s);
+  Walk::mark(this, s, rigid);
+}
+
+bool Transform::uniformAbove() const {
+  for (const Transform* t = parent_; t; t = t->parent_) {
+    const Vec3& s = t->localScale_;
+    if (!(s.x > 0 && s.x == s.y && s.y == s.z)) return false;
+  }
+  return true;
 }
 
 void Transform::update() const {
@@ -41,23 +51,31 @@ void Transform::update() const {
   dirty_ = false;
 }
 
+// A move of the local position shifts the whole subtree by one world vector;
+// a turn turns it about this transform's position when the ancestors' scales
+// are uniform; a change of scale reshapes it.
 void Transform::setLocalPosition(const Vec3& p) {
   localPos_ = p;
-  markDirty();
+  markDirty(true);
 }
 void Transform::setLocalRotation(const Quat& q) {
-  localRot_ = glm::normalize(q);
-  markDirty();
+  const Quat r = glm::normalize(q);
+  const bool rigid = r == localRot_ || uniformAbove();
+  localRot_ = r;
+  markDirty(rigid);
 }
 void Transform::setLocalScale(const Vec3& s) {
+  const bool rigid = s == localScale_;
   localScale_ = s;
-  markDirty();
+  markDirty(rigid);
 }
 void Transform::setLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
+  const Quat r = glm::normalize(q);
+  const bool rigid = s == localScale_ && (r == localRot_ || uniformAbove());
   localPos_ = p;
-  localRot_ = glm::normalize(q);
+  localRot_ = r;
   localScale_ = s;
-  markDirty();
+  markDirty(rigid);
 }
 
 Vec3 Transform::position() const {

@@ -61,12 +61,19 @@ class Transform {
 
   // Rises whenever the world pose of this transform changes (own or an ancestor's move).
   std::uint64_t changeStamp() const { return stamp_; }
+  // The stamp before the last change, and whether that change carried this
+  // transform along rigidly with everything under the transform it was made
+  // on (a move, or a turn below uniform positive scales): the collision world
+  // need not re-test pairs among colliders one such change carried together.
+  std::uint64_t previousStamp() const { return prevStamp_; }
+  bool lastChangeRigid() const { return rigid_; }
   // Rises whenever any transform anywhere moves.
   static std::uint64_t globalStamp();
 
  private:
   friend class Engine;
-  void markDirty();
+  void markDirty(bool rigid = false);
+  bool uniformAbove() const;  // every ancestor has a uniform positive local scale
   void update() const;
 
   GameObject* owner_;
@@ -82,6 +89,8 @@ class Transform {
   mutable Vec3 worldScale_{1};
   mutable Mat4 matrix_{1};
   std::uint64_t stamp_ = 1;
+  std::uint64_t prevStamp_ = 0;
+  bool rigid_ = false;
 };
 
 }  // namespace fontanal::engine

@@ -137,3 +137,60 @@ TEST_F(Colliders, SphereQueriesWithMasksAndExactContact) {
 }
 
 }  // namespace
+
+// A piece carried by its root keeps the pairs inside it; a child that moves on
+// its own in the same frame as the root (before or after it, with a query in
+// between or not) is tested again.
+TEST_F(Colliders, CarriedPieceKeepsInnerPairsChildMovedWithItIsRetested) {
+  GameObject* board = e.createObject("tablero");
+  GameObject* piece = e.createObject("pieza", board->transform());
+  GameObject* inlet = trigger("origen1", Vec3(0), Vec3(4));
+  inlet->transform()->setParent(piece->transform());
+  auto* w = inlet->addComponent<Watcher>();
+  GameObject* body = ball("cuerpo", Vec3(2.4f, 0, 0), 1.0f);  // 0.1 into the inlet
+  body->transform()->setParent(piece->transform());
+  e.frame();
+  ASSERT_EQ(w->log, (std::vector<std::string>{"enter:cuerpo"}));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool together;  // the pair overlaps after the change
+    std::vector<std::string> heard;
+  };
+  using L = std::vector<std::string>;
+  Transform* root = piece->transform();
+  Transform* child = body->transform();
+  const std::vector<Case> cases = {
+      {"root moved", [&] { root->setPosition(root->position() + Vec3(7, 1, -3)); }, true, L{}},
+      {"root turned", [&] { root->setRotation(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))) * root->rotation()); }, true, L{}},
+      {"root moved, then the child away", [&] {
+         root->setPosition(root->position() + Vec3(1, 0, 0));
+         child->setLocalPosition(Vec3(4, 0, 0));
+       }, false, L{"exit:cuerpo"}},
+      {"child back, then the root moved", [&] {
+         child->setLocalPosition(Vec3(2.4f, 0, 0));
+         root->setPosition(root->position() + Vec3(0, 2, 0));
+       }, true, L{"enter:cuerpo"}},
+      {"child away, a query, the root moved", [&] {
+         child->setLocalPosition(Vec3(4, 0, 0));
+         e.checkSphere(Vec3(500), 1, ~0u);
+         root->setPosition(root->position() + Vec3(0, 0, 2));
+       }, false, L{"exit:cuerpo"}},
+      {"child back, the root turned", [&] {
+         child->setLocalPosition(Vec3(2.4f, 0, 0));
+         root->setRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)) * root->rotation());
+       }, true, L{"enter:cuerpo"}},
+  };
+  for (const Case& c : cases) {
+    w->log.clear();
+    c.change();
+    e.frame();
+    bool overlapping = false;  // what the geometry says now
+    for (Collider* o : e.overlapSphere(body->transform()->position(), 1.0f, ~0u)) overlapping |= o->gameObject() == inlet;
+    EXPECT_EQ(overlapping, c.together) << c.name;
+    EXPECT_EQ(w->log, c.heard) << c.name;
+    const int stays = w->stays["cuerpo"];
+    e.frame();
+    EXPECT_EQ(w->stays["cuerpo"] > stays, c.together) << c.name << ": the pair as the world keeps it";
+  }
+}

@@ -618,6 +618,7 @@ class RandomScene {
     d.center = rng_() % 2 ? glm::vec3(uniform(rng_, -2, 2), uniform(rng_, -2, 2), uniform(rng_, -2, 2)) : glm::vec3(0);
     d.isTrigger = rng_() % 3 == 0;
     d.layer = int(rng_() % 5);
+    d.user = (std::uint64_t(rng_()) << 32) | rng_();
     return d;
   }
   Pose randomPose() {
@@ -774,6 +775,16 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
       ASSERT_EQ(got.size(), sc.world.pairs().size()) << "scene " << scene;
       ASSERT_TRUE(std::is_sorted(sc.world.pairs().begin(), sc.world.pairs().end()));
       ASSERT_EQ(got, want) << "scene " << scene << " step " << stepNo;
+      // The pairs as user values, in the same order.
+      {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> users, wantUsers;
+        sc.world.forEachPairUser([&](std::uint64_t a, std::uint64_t b) { users.emplace_back(a, b); });
+        const auto userOf = [&](ColliderId id) {
+          return std::find_if(sc.all.begin(), sc.all.end(), [&](const Shadow& x) { return x.id == id; })->desc.user;
+        };
+        for (const TriggerPair& p : sc.world.pairs()) wantUsers.emplace_back(userOf(p.a), userOf(p.b));
+        ASSERT_EQ(users, wantUsers) << "scene " << scene << " step " << stepNo;
+      }
 
       // Events are the difference from the last step's pairs, less the pairs
       // that ended silently because a side left the world.
@@ -811,6 +822,163 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
   // The scenes must really exercise pairs and events.
   EXPECT_GT(pairsSeen, 10000);
   EXPECT_GT(eventsSeen, 5000);
+}
+
+// Pieces of several colliders carried through a random scene. Colliders that
+// got the same chain of rigid moves since the last step keep the pairs among
+// them as they were, even where rounding of the moved poses would flip a
+// touching contact; every other pair (a child moved on its own, a sub-piece
+// carried by a move of its own, a move sent without a key) is tested anew.
+TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
+  struct Member {
+    ColliderId id;
+    ColliderDesc desc;
+    Pose local;                       // relative to the piece root (scale 1)
+    std::vector<std::uint64_t> chain;  // rigid keys this step
+    bool reset = false;               // changed otherwise this step
+  };
+  struct Piece {
+    Pose root;
+    std::vector<Member> members;
+  };
+  const auto worldPose = [](const Pose& root, const Pose& local) {
+    return Pose{root.position + root.rotation * local.position, root.rotation * local.rotation, local.scale};
+  };
+  int carried = 0, carriedTouching = 0, retested = 0;
+  std::uint64_t nextKey = 1;
+  for (unsigned scene = 0; scene < 300; ++scene) {
+    RandomScene sc(scene * 6151u + 5);
+    std::mt19937 rng(scene);
+    std::vector<Piece> pieces(2);
+    for (Piece& pc : pieces) {
+      pc.root = Pose{sc.randomPose().position, randomRotation(rng), glm::vec3(1)};
+      const int n = 3 + int(rng() % 4);
+      for (int i = 0; i < n; ++i) {
+        Member m{0, sc.randomDesc(), Pose{}, {}, false};
+        m.desc.size = glm::min(m.desc.size, glm::vec3(6));
+        m.desc.radius = std::min(m.desc.radius, 3.0f);
+        if (i < 2) {
+          // Two boxes face to face, the smaller a trigger: a touching inner pair.
+          m.desc = i == 0 ? box({2, 2, 2}) : box({2, 1.5f, 1.2f}, glm::vec3(0), true);
+          m.local = Pose{{2.0f * float(i), 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1)};
+        } else {
+          m.local = Pose{{uniform(rng, -4, 4), uniform(rng, -4, 4), uniform(rng, -4, 4)}, randomRotation(rng),
+                         glm::vec3(uniform(rng, 0.5f, 2), uniform(rng, 0.5f, 2), uniform(rng, 0.5f, 2))};
+        }
+        m.id = sc.world.add(m.desc, worldPose(pc.root, m.local));
+        pc.members.push_back(m);
+      }
+    }
+    std::set<Key> prevWant;
+    for (int stepNo = 0; stepNo < 6; ++stepNo) {
+      if (stepNo > 0) {
+        sc.mutate();
+        for (Piece& pc : pieces) {
+          for (Member& m : pc.members) {
+            m.chain.clear();
+            m.reset = false;
+          }
+          const auto carry = [&](std::size_t from, std::size_t to, const Pose& root) {
+            const std::uint64_t key = nextKey++;
+            for (std::size_t i = from; i < to; ++i) {
+              Member& m = pc.members[i];
+              sc.world.setPose(m.id, worldPose(root, m.local), key);
+              m.chain.push_back(key);
+            }
+          };
+          const unsigned what = rng() % 6;
+          if (what == 0) continue;  // at rest
+          // A move, or a turn about the root.
+          pc.root.position += randomUnit(rng) * uniform(rng, 0.1f, 3);
+          if (rng() % 2) pc.root.rotation = glm::normalize(randomRotation(rng) * pc.root.rotation);
+          carry(0, pc.members.size(), pc.root);
+          if (what == 2) {
+            // Carried again before the step: the chains stay equal.
+            pc.root.position += randomUnit(rng) * uniform(rng, 0.1f, 3);
+            carry(0, pc.members.size(), pc.root);
+          } else if (what == 3 || what == 4) {
+            // A child's own local pose changes while the parent moves: with a
+            // key-less move (3), or as the last member carried by a key of its own (4).
+            Member& m = pc.members[rng() % pc.members.size()];
+            m.local.position += randomUnit(rng) * uniform(rng, 0.05f, 2);
+            if (what == 3) {
+              sc.world.setPose(m.id, worldPose(pc.root, m.local));
+              m.reset = true;
+            } else {
+              std::swap(m, pc.members.back());
+              carry(pc.members.size() - 1, pc.members.size(), pc.root);
+            }
+          } else if (what == 5) {
+            // A sub-piece (the first two members, the touching pair) moves on
+            // by a rigid move of its own: re-tested against the rest, kept between them.
+            for (std::size_t i = 0; i < 2; ++i) pc.members[i].local.position += glm::vec3(0, 0.5f, 0);
+            carry(0, 2, pc.root);
+          }
+        }
+      }
+      std::vector<TriggerEvent> events;
+      sc.world.step(events);
+
+      // Everything in one list, in id order: the scene's colliders and the members.
+      struct Entry {
+        Shadow sh;
+        const Member* m;
+        int piece;
+      };
+      std::vector<Entry> entries;
+      for (const Shadow& sh : sc.all) entries.push_back({sh, nullptr, -1});
+      for (std::size_t p = 0; p < pieces.size(); ++p)
+        for (const Member& m : pieces[p].members)
+          entries.push_back({Shadow{m.id, m.desc, worldPose(pieces[p].root, m.local), true}, &m, int(p)});
+      std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sh.id < b.sh.id; });
+      std::vector<BruteShape> shapes;
+      for (const Entry& e : entries) shapes.push_back(shapeOf(e.sh));
+      std::set<Key> want;
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+          const Entry& a = entries[i];
+          const Entry& b = entries[j];
+          if (!a.sh.enabled || !b.sh.enabled || !(a.sh.desc.isTrigger || b.sh.desc.isTrigger)) continue;
+          const Key k = keyOf(a.sh.id, b.sh.id);
+          const bool samePiece = a.piece >= 0 && a.piece == b.piece;
+          const bool kept = samePiece && stepNo > 0 && !a.m->reset && !b.m->reset && a.m->chain == b.m->chain;
+          if (kept) {
+            if (prevWant.count(k)) want.insert(k);
+            // A kept state must still be right wherever the double oracle is sure.
+            const BruteShape& x = shapes[i];
+            const BruteShape& y = shapes[j];
+            const int sure = x.isSphere ? (y.isSphere ? oracleSphereSphere(x.sphere, y.sphere) : oracleSphereBox(x.sphere, y.box))
+                                        : (y.isSphere ? oracleSphereBox(y.sphere, x.box) : oracleBoxBox(x.box, y.box));
+            if (sure != 0) {
+              ASSERT_EQ(sure > 0, prevWant.count(k) != 0) << "scene " << scene << " step " << stepNo;
+            }
+            ++carried;
+            carriedTouching += sure == 0;
+          } else {
+            if (bruteOverlap(shapes[i], shapes[j])) want.insert(k);
+            retested += samePiece;
+          }
+        }
+      std::set<Key> got;
+      for (const TriggerPair& p : sc.world.pairs()) got.insert(keyOf(p.a, p.b));
+      ASSERT_EQ(got, want) << "scene " << scene << " step " << stepNo;
+
+      std::set<Key> kept;
+      for (const Key& k : prevWant)
+        if (!sc.silenced_.count(k.first) && !sc.silenced_.count(k.second)) kept.insert(k);
+      std::set<Key> entered, left, wantEntered, wantLeft;
+      for (const TriggerEvent& e : events) (e.kind == TriggerEvent::Entered ? entered : left).insert(keyOf(e.a, e.b));
+      std::set_difference(want.begin(), want.end(), kept.begin(), kept.end(), std::inserter(wantEntered, wantEntered.end()));
+      std::set_difference(kept.begin(), kept.end(), want.begin(), want.end(), std::inserter(wantLeft, wantLeft.end()));
+      ASSERT_EQ(entered, wantEntered) << "scene " << scene << " step " << stepNo;
+      ASSERT_EQ(left, wantLeft) << "scene " << scene << " step " << stepNo;
+      prevWant = want;
+    }
+  }
+  // Both rules must really be exercised, touching inner pairs among the kept ones.
+  EXPECT_GT(carried, 3000);
+  EXPECT_GT(carriedTouching, 200);
+  EXPECT_GT(retested, 3000);
 }
 
 // A probe whose change stamp stayed the same gets the same answer, whatever

@@ -5,12 +5,6 @@
 
 namespace fontanal::engine::physics {
 
-std::int64_t CellRange::count() const {
-  const glm::ivec3 n = hi - lo + 1;
-  if (n.x <= 0 || n.y <= 0 || n.z <= 0) return 0;
-  return std::int64_t(n.x) * n.y * n.z;
-}
-
 int CellGrid::cellCoord(float x) {
   const float v = (x - kOrigin) * (1.0f / kCellSize);
   // Written so that NaN lands on the low edge instead of an undefined cast.

@@ -16,7 +16,11 @@ struct CellRange {
   glm::ivec3 lo{0};
   glm::ivec3 hi{-1};
   bool operator==(const CellRange&) const = default;
-  std::int64_t count() const;
+  std::int64_t count() const {
+    const glm::ivec3 n = hi - lo + 1;
+    if (n.x <= 0 || n.y <= 0 || n.z <= 0) return 0;
+    return std::int64_t(n.x) * n.y * n.z;
+  }
 };
 
 class CellGrid {

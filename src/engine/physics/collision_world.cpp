@@ -62,6 +62,7 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.kind = d.kind;
   b.trigger = d.isTrigger;
   b.layerBit = d.layer >= 0 && d.layer < 32 ? (1u << d.layer) : 0u;
+  b.offset = worldOffset(d.center, sl.pose.rotation, sl.pose.scale);
   if (d.kind == ShapeKind::Sphere) {
     b.sphere = makeWorldSphere(d.center, d.radius, sl.pose.position, sl.pose.rotation, sl.pose.scale);
     aabbs_[s] = padded(boundsOf(b.sphere));
@@ -71,6 +72,28 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   }
   b.cells = CellGrid::rangeOf(aabbs_[s]);
   b.large = b.cells.count() > kMaxCellsPerCollider;
+}
+
+void CollisionWorld::translateShape(std::uint32_t s) {
+  Body& b = bodies_[s];
+  const glm::vec3 c = slots_[s].pose.position + b.offset;
+  if (b.kind == ShapeKind::Sphere) {
+    b.sphere.center = c;
+    aabbs_[s] = padded(boundsOf(b.sphere));
+  } else {
+    b.box.center = c;
+    aabbs_[s] = padded(boundsOf(b.box));
+  }
+  b.cells = CellGrid::rangeOf(aabbs_[s]);
+  b.large = b.cells.count() > kMaxCellsPerCollider;
+}
+
+std::uint32_t CollisionWorld::rigidGroup(std::uint32_t prev, std::uint64_t key) {
+  // Few groups move in one step; the newest is the likeliest.
+  for (std::size_t i = rigidLinks_.size(); i-- > 0;)
+    if (rigidLinks_[i].prev == prev && rigidLinks_[i].key == key) return std::uint32_t(i + 1);
+  rigidLinks_.push_back({prev, key});
+  return std::uint32_t(rigidLinks_.size());
 }
 
 void CollisionWorld::touched(std::uint32_t s) {
@@ -109,6 +132,7 @@ void CollisionWorld::unlist(std::uint32_t s) {
 
 void CollisionWorld::markDirty(std::uint32_t s) {
   Slot& sl = slots_[s];
+  bodies_[s].rigid = 0;  // a change other than a rigid move: test all its pairs
   if (sl.dirty) return;
   sl.dirty = true;
   dirty_.push_back(s);
@@ -129,12 +153,16 @@ void CollisionWorld::leaveWorld(std::uint32_t s) {
   for (std::uint32_t o : sl.partners) {
     const TriggerPair p = storedPair(s, o);
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
-    if (it != pairs_.end() && *it == p) pairs_.erase(it);
+    if (it != pairs_.end() && *it == p) {
+      pairSlots_.erase(pairSlots_.begin() + (it - pairs_.begin()));
+      pairs_.erase(it);
+    }
     eraseSorted(slots_[o].partners, s);
   }
   sl.partners.clear();
   // Its stale entry in dirty_ is skipped by step() because the flag is down.
   sl.dirty = false;
+  b.rigid = 0;
   b.inWorld = false;
 }
 
@@ -188,11 +216,12 @@ void CollisionWorld::remove(ColliderId id) {
   freeSlots_.push_back(s);
 }
 
-void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
+void CollisionWorld::setPose(ColliderId id, const Pose& pose, std::uint64_t rigidMove) {
   std::uint32_t s;
   if (!findSlot(id, s)) return;
   Slot& sl = slots_[s];
   if (sl.pose == pose) return;
+  const bool shift = sl.pose.rotation == pose.rotation && sl.pose.scale == pose.scale;
   sl.pose = pose;
   if (!bodies_[s].inWorld) {
     computeShape(s);
@@ -201,7 +230,10 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
   Body& b = bodies_[s];
   const CellRange oldCells = b.cells;
   const bool oldLarge = b.large;
-  computeShape(s);
+  if (shift)
+    translateShape(s);
+  else
+    computeShape(s);
   if (b.cells != oldCells || b.large != oldLarge) {
     // Take it out of the cells it was listed under, then list it anew.
     const CellRange newCells = b.cells;
@@ -215,7 +247,12 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose) {
   } else {
     touched(s);
   }
+  // Its group: the chain of rigid moves since the last step (none if anything
+  // else changed it meanwhile).
+  const bool first = !sl.dirty;
+  const std::uint32_t prev = b.rigid;
   markDirty(s);
+  if (rigidMove != 0 && (first || prev != 0)) b.rigid = rigidGroup(first ? 0 : prev, rigidMove);
 }
 
 void CollisionWorld::setDesc(ColliderId id, const ColliderDesc& desc) {
@@ -259,12 +296,11 @@ bool CollisionWorld::overlapsSphere(const Body& b, const WorldSphere& s) const {
 }
 
 template <class F>
-bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, F&& f) const {
+bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, CellRange q, F&& f) const {
   for (std::uint32_t s : triggers ? largeTriggers_ : largeSolids_)
     if (aabbOverlap(aabbs_[s], box) && f(s)) return true;
   const CellGrid& grid = triggers ? triggers_ : solids_;
   if (grid.empty()) return false;
-  CellRange q = CellGrid::rangeOf(box);
   q.lo = glm::max(q.lo, grid.bounds().lo);
   q.hi = glm::min(q.hi, grid.bounds().hi);
   const std::int64_t n = q.count();
@@ -299,22 +335,37 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
   out.clear();
   added_.clear();
   ended_.clear();
+  ++stepNo_;
   for (std::uint32_t s : dirty_) {
     Slot& sl = slots_[s];
     if (!sl.dirty) continue;
     sl.dirty = false;
-    const Body& x = bodies_[s];
+    Body& x = bodies_[s];
+    // Groups live only while dirty: a body's is cleared when it is re-tested
+    // or leaves, so an equal one met below is still waiting.
+    const std::uint32_t rigid = x.rigid;
+    x.rigid = 0;
     if (!x.inWorld) continue;
+    x.doneStep = stepNo_;
 
+    // A pair needs no test here when its other side was re-tested earlier in
+    // this step (that test saw this one where it is now), or when both sides
+    // moved as one rigid piece: it keeps its state.
+    const auto settled = [&](std::uint32_t o) {
+      const Body& y = bodies_[o];
+      return y.doneStep == stepNo_ || (rigid != 0 && y.rigid == rigid);
+    };
     // Its partners now: every trigger it touches, and every solid too if it is a trigger.
     scratchPartners_.clear();
     const auto test = [&](std::uint32_t o) {
-      if (o != s && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
+      if (o != s && !settled(o) && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
       return false;
     };
     const Aabb box = aabbs_[s];
-    forEachCandidate(true, box, test);
-    if (x.trigger) forEachCandidate(false, box, test);
+    forEachCandidate(true, box, x.cells, test);
+    if (x.trigger) forEachCandidate(false, box, x.cells, test);
+    for (std::uint32_t o : sl.partners)
+      if (settled(o)) scratchPartners_.push_back(o);
     std::sort(scratchPartners_.begin(), scratchPartners_.end());
 
     // Compare with the partners it had; both lists are sorted by slot.
@@ -327,7 +378,8 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
         eraseSorted(slots_[was[i]].partners, s);
         ++i;
       } else if (i == was.size() || now[j] < was[i]) {
-        added_.push_back(orientedPair(s, now[j]));
+        const TriggerPair p = orientedPair(s, now[j]);
+        added_.push_back({p, p.a == x.id ? SlotPair{s, now[j]} : SlotPair{now[j], s}});
         insertSorted(slots_[now[j]].partners, s);
         ++j;
       } else {
@@ -335,40 +387,51 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
         ++j;
       }
     }
-    sl.partners = scratchPartners_;
+    sl.partners.swap(scratchPartners_);  // the scratch takes the old buffer
   }
   dirty_.clear();
+  rigidLinks_.clear();
   if (added_.empty() && ended_.empty()) return;
 
-  std::sort(added_.begin(), added_.end());
+  std::sort(added_.begin(), added_.end(), [](const Added& x, const Added& y) { return x.pair < y.pair; });
   std::sort(ended_.begin(), ended_.end());
-  // Rebuild the sorted pair list by copying the runs between the changes,
-  // dropping the ended pairs and slotting in the new ones.
+  // Rebuild the sorted pair list (and its slots beside it) by copying the runs
+  // between the changes, dropping the ended pairs and slotting in the new ones.
   scratchPairs_.clear();
+  scratchSlots_.clear();
   {
-    auto pos = pairs_.cbegin();
+    std::size_t pos = 0;
     auto add = added_.cbegin();
     auto end = ended_.cbegin();
-    while (add != added_.cend() || end != ended_.cend()) {
-      const bool adding = end == ended_.cend() || (add != added_.cend() && *add < *end);
-      const TriggerPair& c = adding ? *add++ : *end++;
-      const auto at = std::lower_bound(pos, pairs_.cend(), c);
-      scratchPairs_.insert(scratchPairs_.end(), pos, at);
+    const auto copyTo = [&](std::size_t at) {
+      scratchPairs_.insert(scratchPairs_.end(), pairs_.cbegin() + std::ptrdiff_t(pos), pairs_.cbegin() + std::ptrdiff_t(at));
+      scratchSlots_.insert(scratchSlots_.end(), pairSlots_.cbegin() + std::ptrdiff_t(pos),
+                           pairSlots_.cbegin() + std::ptrdiff_t(at));
       pos = at;
-      if (adding)
+    };
+    while (add != added_.cend() || end != ended_.cend()) {
+      const bool adding = end == ended_.cend() || (add != added_.cend() && add->pair < *end);
+      const TriggerPair& c = adding ? add->pair : *end;
+      copyTo(std::size_t(std::lower_bound(pairs_.cbegin() + std::ptrdiff_t(pos), pairs_.cend(), c) - pairs_.cbegin()));
+      if (adding) {
         scratchPairs_.push_back(c);
-      else
+        scratchSlots_.push_back(add->slots);
+        ++add;
+      } else {
         ++pos;  // the ended pair itself
+        ++end;
+      }
     }
-    scratchPairs_.insert(scratchPairs_.end(), pos, pairs_.cend());
+    copyTo(pairs_.size());
   }
   pairs_.swap(scratchPairs_);
+  pairSlots_.swap(scratchSlots_);
 
   // A pair cannot both start and end in one step, so the two lists are disjoint.
   std::size_t i = 0, j = 0;
   while (i < added_.size() || j < ended_.size()) {
-    if (j == ended_.size() || (i < added_.size() && added_[i] < ended_[j])) {
-      out.push_back({TriggerEvent::Entered, added_[i].a, added_[i].b});
+    if (j == ended_.size() || (i < added_.size() && added_[i].pair < ended_[j])) {
+      out.push_back({TriggerEvent::Entered, added_[i].pair.a, added_[i].pair.b});
       ++i;
     } else {
       out.push_back({TriggerEvent::Left, ended_[j].a, ended_[j].b});

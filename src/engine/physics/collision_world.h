@@ -5,8 +5,10 @@
 //
 // Trigger pairs are kept incrementally: step() re-tests only colliders that
 // were added, moved, re-enabled or changed since the last step, against the
-// candidates a uniform grid of 20-unit cells gives them. Every test is exact
-// geometry (see shapes.h); touching counts as overlap.
+// candidates a uniform grid of 20-unit cells gives them, and each pair at most
+// once a step. Every test is exact geometry (see shapes.h); touching counts as
+// overlap. Colliders that moved together as one rigid piece (see setPose) keep
+// the pairs among them untested: their relative poses did not change.
 //
 // Everything is deterministic: the same calls give the same results in the
 // same order. Not thread-safe; const queries may run concurrently with each
@@ -77,7 +79,13 @@ class CollisionWorld {
   // Its pairs end silently (no Left). Unknown ids are ignored.
   void remove(ColliderId id);
   // Marks the collider moved; an unchanged pose costs nothing.
-  void setPose(ColliderId id, const Pose& pose);
+  // `rigidMove`, when not 0, names one rigid motion (a move, or a turn within
+  // uniform scales, of an object they all hang from). Colliders that got the
+  // same sequence of rigidMove keys, and no other change, since the last step
+  // moved as one piece: the pairs among them keep their state without a test,
+  // as they were last tested (exact geometry would give the same answer; the
+  // rounding of the moved poses does not make or break them). 0: any other move.
+  void setPose(ColliderId id, const Pose& pose, std::uint64_t rigidMove = 0);
   // A disabled collider is out of the world: its pairs end silently and
   // queries skip it. Re-enabled, its overlaps are new (Entered at the next step).
   void setEnabled(ColliderId id, bool enabled);
@@ -96,6 +104,12 @@ class CollisionWorld {
   template <class F>
   void forEachPair(F&& f) const {
     for (const TriggerPair& p : pairs_) f(p.a, p.b);
+  }
+  // The same pairs as the `user` values of their descs (a, b), without
+  // looking the ids up.
+  template <class F>
+  void forEachPairUser(F&& f) const {
+    for (const SlotPair& p : pairSlots_) f(slots_[p.a].desc.user, slots_[p.b].desc.user);
   }
 
   // Closest solid collider whose layer is in the mask; triggers are skipped.
@@ -134,15 +148,20 @@ class CollisionWorld {
   // boxes, read for every candidate, sit apart in aabbs_ so that scanning a
   // cell stays in cache.
   struct Body {
+    // What a candidate test reads first, together at the front.
     CellRange cells;
-    WorldSphere sphere;
-    WorldBox box;
+    std::uint32_t doneStep = 0;  // the step that last re-tested it
+    // While dirty: its rigid-motion group this step (0: none), see setPose.
+    std::uint32_t rigid = 0;
     ColliderId id = kNoCollider;  // kNoCollider: free slot
     std::uint32_t layerBit = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
     bool inWorld = false;  // alive and enabled
     bool large = false;    // too many cells: kept in a plain list instead of the grid
+    WorldSphere sphere;
+    WorldBox box;
+    glm::vec3 offset{0};  // centre minus position, kept for translateShape
     std::uint64_t changed = 0;  // change stamp of its last add, move or change
   };
   struct Slot {
@@ -156,6 +175,9 @@ class CollisionWorld {
   std::uint32_t slotFor(ColliderId id) const;  // throws for an unknown id
   bool findSlot(ColliderId id, std::uint32_t& slot) const;
   void computeShape(std::uint32_t s);
+  // After a move that kept rotation, scale and shape: only the centre moves.
+  void translateShape(std::uint32_t s);
+  std::uint32_t rigidGroup(std::uint32_t prev, std::uint64_t key);
   void enterWorld(std::uint32_t s);
   void leaveWorld(std::uint32_t s);  // ends its pairs silently
   void unlist(std::uint32_t s);  // takes it out of its grid or large list
@@ -170,7 +192,12 @@ class CollisionWorld {
   // Calls f(slot) once for every in-world trigger (or solid) body whose box
   // overlaps `box`, until f returns true.
   template <class F>
-  bool forEachCandidate(bool triggers, const Aabb& box, F&& f) const;
+  bool forEachCandidate(bool triggers, const Aabb& box, F&& f) const {
+    return forEachCandidate(triggers, box, CellGrid::rangeOf(box), f);
+  }
+  // The same with the box's cells already known.
+  template <class F>
+  bool forEachCandidate(bool triggers, const Aabb& box, CellRange cells, F&& f) const;
 
   std::vector<Aabb> aabbs_;
   std::vector<Body> bodies_;
@@ -183,13 +210,31 @@ class CollisionWorld {
   std::vector<std::uint32_t> largeSolids_, largeTriggers_;
 
   std::vector<std::uint32_t> dirty_;
+  // This step's rigid-motion groups: (previous group, key) -> group index + 1,
+  // so equal groups mean equal key sequences. Cleared by step().
+  struct RigidLink {
+    std::uint32_t prev;
+    std::uint64_t key;
+  };
+  std::vector<RigidLink> rigidLinks_;
+  std::uint32_t stepNo_ = 0;
   std::uint64_t clock_ = 0;       // the last change stamp handed out
   std::uint64_t largeStamp_ = 0;  // the last change of a large collider (in every query's reach)
   std::vector<TriggerPair> pairs_;
+  struct SlotPair {
+    std::uint32_t a, b;
+  };
+  std::vector<SlotPair> pairSlots_;  // the slots of pairs_[i].a and .b, beside it
 
   // Step scratch, kept to avoid allocating in steady state.
   std::vector<std::uint32_t> scratchPartners_;
-  std::vector<TriggerPair> added_, ended_, scratchPairs_;
+  struct Added {
+    TriggerPair pair;
+    SlotPair slots;
+  };
+  std::vector<Added> added_;
+  std::vector<TriggerPair> ended_, scratchPairs_;
+  std::vector<SlotPair> scratchSlots_;
 };
 
 }  // namespace fontanal::engine::physics

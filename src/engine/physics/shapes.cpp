@@ -8,11 +8,6 @@ namespace fontanal::engine::physics {
 
 namespace {
 
-glm::vec3 worldCenter(glm::vec3 localCenter, glm::vec3 position, const glm::quat& rotation,
-                      glm::vec3 scale) {
-  return position + rotation * (scale * localCenter);
-}
-
 glm::quat unitRotation(const glm::quat& q) {
   const float n = glm::dot(q, q);
   // A zero quaternion has no rotation to keep; read it as identity.
@@ -21,11 +16,15 @@ glm::quat unitRotation(const glm::quat& q) {
 
 }  // namespace
 
+glm::vec3 worldOffset(glm::vec3 localCenter, const glm::quat& rotation, glm::vec3 scale) {
+  return unitRotation(rotation) * (scale * localCenter);
+}
+
 WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 position,
                             const glm::quat& rotation, glm::vec3 scale) {
   const glm::vec3 a = glm::abs(scale);
   WorldSphere s;
-  s.center = worldCenter(localCenter, position, unitRotation(rotation), scale);
+  s.center = position + worldOffset(localCenter, rotation, scale);
   s.radius = radius * std::max(a.x, std::max(a.y, a.z));
   return s;
 }
@@ -35,7 +34,7 @@ WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position,
   const glm::quat r = unitRotation(rotation);
   const glm::mat3 m = glm::mat3_cast(r);
   WorldBox b;
-  b.center = worldCenter(localCenter, position, r, scale);
+  b.center = position + r * (scale * localCenter);
   b.axis[0] = m[0];
   b.axis[1] = m[1];
   b.axis[2] = m[2];
@@ -102,6 +101,15 @@ bool overlaps(const WorldBox& a, const WorldBox& b) {
     const float tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
     if (std::abs(tj) > ra + rb + tol) return false;
   }
+  // Boxes whose axes are parallel (a board turned by quarter turns) cannot
+  // be told apart by an edge axis beyond the face axes' answer: skip those
+  // when the tilt left could move a contact by less than a quarter of the
+  // tolerance.
+  float tilt = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) tilt = std::max(tilt, std::min(absR[i][j], std::abs(1.0f - absR[i][j])));
+  const float reach = std::max({ea.x, ea.y, ea.z}) + std::max({eb.x, eb.y, eb.z});
+  if (tilt * reach * 4 < tol) return true;
   // Axis a_i x b_j. Its length is sin(angle) = sqrt(1 - R[i][j]^2); the
   // projections below are not normalised, so the tolerance is scaled by it
   // (compared squared, and only when the gap is positive at all).

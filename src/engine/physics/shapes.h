@@ -44,6 +44,10 @@ WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 posit
 WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position,
                       const glm::quat& rotation, glm::vec3 scale);
 
+// The world centre minus the position: what both of the above add to it, so
+// position + worldOffset(...) gives their centre to the last bit.
+glm::vec3 worldOffset(glm::vec3 localCenter, const glm::quat& rotation, glm::vec3 scale);
+
 Aabb boundsOf(const WorldSphere& s);
 Aabb boundsOf(const WorldBox& b);
 
