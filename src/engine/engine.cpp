@@ -41,6 +41,7 @@ Engine& Engine::current() {
 GameObject* Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
+  ++objectsStamp_;
   if (!builds_.empty()) {
     go->pendingActivation_ = true;
     builds_.back().push_back(go);

@@ -120,6 +120,11 @@ class Engine {
     return nullptr;
   }
   std::size_t objectCount() const { return objects_.size(); }
+  // Bumped when an object is made, changes its tag or turns active or inactive
+  // in the hierarchy: a behaviour that searches by tag every frame can skip the
+  // search while it stays the same.
+  std::uint64_t objectsStamp() const { return objectsStamp_; }
+  void noteObjectsChanged() { ++objectsStamp_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // ---- templates
@@ -244,6 +249,7 @@ class Engine {
   std::vector<Collider*> colliders_;
   std::uint64_t lastSync_ = 0;
   std::size_t syncedCount_ = 0;
+  std::uint64_t objectsStamp_ = 0;
   Input input_;
   InputScript script_;
   std::unique_ptr<Preferences> prefs_;

@@ -29,6 +29,12 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (!pendingActivation_ && activeInHierarchy_) applyLive();
 }
 
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  tag_ = std::move(t);
+  engine_->noteObjectsChanged();
+}
+
 void GameObject::setActive(bool a) {
   if (activeSelf_ == a) return;
   activeSelf_ = a;
@@ -56,6 +62,7 @@ void GameObject::refreshActive(bool parentActive) {
     }
   };
   Walk::flags(this, parentActive, flipped);
+  if (!flipped.empty()) engine_->noteObjectsChanged();
   for (GameObject* g : flipped)
     if (!g->pendingActivation_) g->applyLive();
 }

@@ -60,6 +60,12 @@ bool movable(const GameObject& piece) {
 }  // namespace
 
 void MovableMarks::update() {
+  // A full board holds thousands of objects: search again only when one came,
+  // went active or inactive, or changed its tag, or a piece is still waiting.
+  const std::uint64_t stamp = engine().objectsStamp();
+  if (stamp == searched_ && !waiting_) return;
+  searched_ = stamp;
+  waiting_ = false;
   // Forget pieces that have gone, so a new one is never taken for an old one.
   std::erase_if(seen_, [](const auto& e) { return !e.first || e.first->destroyRequested(); });
   for (GameObject* g : engine().findObjectsWithTag("Pieza")) {
@@ -67,9 +73,15 @@ void MovableMarks::update() {
     auto it = std::find_if(seen_.begin(), seen_.end(), [g](const auto& e) { return e.first.get() == g; });
     if (it == seen_.end()) {
       seen_.emplace_back(g, 0);
+      waiting_ = true;
       continue;
     }
-    if (++it->second != 2 || g->transform()->find(kGrips) || !movable(*g)) continue;
+    if (it->second >= 2) continue;  // looked at already
+    if (++it->second < 2) {
+      waiting_ = true;
+      continue;
+    }
+    if (g->transform()->find(kGrips) || !movable(*g)) continue;
     GameObject* grips = engine().createObject(kGrips, g->transform());
     grips->setLayer(layers::kIgnoreRaycast);
     // Just over the top face of the body (root scale 10, body half height).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,10 @@ class MovableMarks : public engine::Behaviour {
 
  private:
   int marked_ = 0;
+  // The engine's objects stamp at the last search; with no piece still
+  // waiting for its second frame, an unchanged stamp means nothing to look at.
+  std::uint64_t searched_ = ~std::uint64_t{0};
+  bool waiting_ = false;
   // Pieces seen, with the frames since; a piece is looked at on its second
   // frame, once its first step has set whether it is fixed.
   std::vector<std::pair<engine::Ref<engine::GameObject>, int>> seen_;
