@@ -44,14 +44,15 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.height = o.height;
   s.fullscreen = o.fullscreen;
   // Sound only with a window: headless runs keep the recording null device.
-  // The sound device opens first: the two music loops take longer to
-  // synthesize and convert for the mixer than the window and GL take to
-  // open, so they start now, each on a thread of its own.
+  // The sound device opens first: the two music loops of the menus take
+  // longer to synthesize and convert for the mixer than the window and GL
+  // take to open, so they start now, each on a thread of its own. A run that
+  // opens a level plays no music until the player leaves it.
   std::string note;
   e.setAudioDevice(engine::openAudioDevice(&note));
   if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
   if (e.audioDevice().audible()) {
-    if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice())) {
+    if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); mixer && !o.level) {
       mixer->prepare(content::sounds::chill);
       mixer->prepare(content::sounds::musica);
     }
