@@ -102,7 +102,7 @@ wait "$pid" || true
 echo "peak RSS, windowed play scene 7x7 (offscreen driver): $((peak_rss / 1024)) MB," \
   "of it heap + anonymous mappings: $((peak_anon / 1024)) MB"
 if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
-  SDL_VIDEODRIVER=offscreen heaptrack -o "$data/heap" "${play[@]}" >/dev/null 2>&1 || true
+  SDL_VIDEODRIVER=offscreen taskset -c "$cores" heaptrack -o "$data/heap" "${play[@]:3}" >/dev/null 2>&1 || true
   heaptrack_print -f "$data/heap.zst" --print-flamegraph "$data/peak.txt" --flamegraph-cost-type peak \
     >/dev/null 2>&1 || true
   # An allocation made below a GL call of the game's (the callee of its last
