@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +220,11 @@ Mix_Chunk* SdlMixerDevice::chunkFor(const audio::ClipPtr& clip, float pitch) {
 
 void SdlMixerDevice::prepare(std::function<audio::ClipPtr()> make) {
   preparing_.emplace_back([this, make = std::move(make)] {
+#if defined(__linux__)
+    // Below the thread that opens the window and draws the first frame: on
+    // a machine with few cores this work fills the time it waits, not its turn.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     const audio::ClipPtr clip = make();
     if (!clip) return;
     {
