@@ -43,15 +43,23 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
-  auto p = openSdl(e, s, why);
   // Sound only with a window: headless runs keep the recording null device.
-  if (p) {
-    std::string note;
-    e.setAudioDevice(engine::openAudioDevice(&note));
-    if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
-    // Music takes a while to synthesize: start it now, beside the first scene's build.
-    if (e.audioDevice().audible()) content::sounds::renderInBackground();
+  // The sound device opens first: the two music loops of the menus take
+  // longer to synthesize and convert for the mixer than the window and GL
+  // take to open, so they start now, each on a thread of its own. A run that
+  // opens a level plays no music until the player leaves it.
+  std::string note;
+  e.setAudioDevice(engine::openAudioDevice(&note));
+  if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
+  if (e.audioDevice().audible()) {
+    if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); mixer && !o.level) {
+      mixer->prepare(content::sounds::chill);
+      mixer->prepare(content::sounds::musica);
+    }
+    content::sounds::renderInBackground();
   }
+  auto p = openSdl(e, s, why);
+  if (!p) e.setAudioDevice(engine::audio::makeNullDevice());
   return p;
 }
 

@@ -215,4 +215,36 @@ TEST(UiText, WrapsBetweenWordsInsideTheRectAndReadsUtf8) {
   EXPECT_NE(f->atlasFor(24).glyph(U'ñ'), nullptr);
 }
 
+TEST(UiText, ATextBakesOnlyItsGlyphsIntoThePlacesOfTheWholeSet) {
+  const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  auto lazy = ui::Font::fromFile(path), whole = ui::Font::fromFile(path);
+  if (!lazy || !whole) GTEST_SKIP() << "no " << path;
+  const ui::TextLayout t = lazy->layout("Fontanal?", 124, {0, 0, 900, 200}, ui::TextAlign::MiddleCenter);
+  ASSERT_NE(t.atlas, nullptr);
+  EXPECT_EQ(t.quads.size(), 9u);
+  EXPECT_NE(t.atlas->glyph(U'F'), nullptr);
+  EXPECT_EQ(t.atlas->glyph(U'x'), nullptr) << "a glyph no text used is not drawn yet";
+  const ui::GlyphAtlas::Glyph f = *t.atlas->glyph(U'F');
+  const std::uint64_t v = t.atlas->version();
+  // A later text adds its glyphs: a new version, the earlier glyphs untouched.
+  lazy->measure("xyz", 124);
+  EXPECT_NE(t.atlas->version(), v);
+  ASSERT_NE(t.atlas->glyph(U'x'), nullptr);
+  EXPECT_EQ(t.atlas->glyph(U'F')->u0, f.u0);
+  EXPECT_EQ(t.atlas->glyph(U'F')->v1, f.v1);
+  // Once complete, the same image as a bake of the whole set at once.
+  const ui::GlyphAtlas& a = lazy->atlasFor(124);
+  const ui::GlyphAtlas& b = whole->atlasFor(124);
+  EXPECT_EQ(&a, t.atlas);
+  ASSERT_EQ(a.width(), b.width());
+  EXPECT_TRUE(a.pixels() == b.pixels());
+  for (char32_t c : ui::GlyphAtlas::codePoints()) {
+    const ui::GlyphAtlas::Glyph *ga = a.glyph(c), *gb = b.glyph(c);
+    ASSERT_EQ(ga == nullptr, gb == nullptr) << static_cast<int>(c);
+    if (ga) {
+      EXPECT_TRUE(ga->u0 == gb->u0 && ga->v0 == gb->v0 && ga->right == gb->right) << static_cast<int>(c);
+    }
+  }
+}
+
 }  // namespace

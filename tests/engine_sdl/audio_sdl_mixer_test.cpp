@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/audio/audio_source.h"
@@ -78,6 +79,30 @@ TEST_F(Mixer, PitchPlaysAResampledCopyKeptForNextTimeAndFreedWithItsClip) {
   dev->update(0);
   EXPECT_TRUE(gone.expired());
   EXPECT_EQ(dev->cachedChunks(), 0u);
+}
+
+TEST_F(Mixer, APreparedClipIsConvertedOnceAndPlaysAndALeftOverPreparationEndsWithTheDevice) {
+  std::string why;
+  auto dev = SdlMixerDevice::open(why);
+  ASSERT_NE(dev, nullptr) << why;
+  auto clip = std::make_shared<const audio::Clip>(audio::Synth::tone("Chill", 220, 2.0f));
+  dev->prepare([clip] { return clip; });
+  // Played at once: it waits for the preparing thread or converts it itself;
+  // either way one copy is kept.
+  const int v = dev->play(clip, 1.0f, 1.0f, true);
+  ASSERT_GT(v, 0);
+  EXPECT_TRUE(dev->playing(v));
+  EXPECT_EQ(dev->cachedChunks(), 1u);
+  dev->stop(v);
+  // A device closed while a preparation still runs waits for it.
+  std::atomic<bool> made{false};
+  dev->prepare([&made] {
+    SDL_Delay(50);
+    made = true;
+    return std::make_shared<const audio::Clip>(audio::Synth::tone("Musica", 330, 2.0f));
+  });
+  dev.reset();
+  EXPECT_TRUE(made);
 }
 
 TEST_F(Mixer, AnUnknownDriverFallsBackToTheDummyDriver) {

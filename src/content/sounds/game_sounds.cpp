@@ -220,9 +220,10 @@ ClipPtr refuse() { return clip(Sound::Refuse); }
 void renderInBackground() {
   // Kept until exit, so the worker is joined before the clips it fills go away.
   static std::future<void> work = std::async(std::launch::async, [] {
-    musica();
     fill();
     drop();
+    click();
+    refuse();
   });
 }
 

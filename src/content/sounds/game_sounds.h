@@ -23,8 +23,8 @@ engine::audio::ClipPtr silent(Sound s);
 // heard, else the silent stand-in, so headless runs never synthesize music.
 engine::audio::ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device);
 
-// Starts rendering "Musica" and the effects on a worker thread, so the first
-// scene, which renders "Chill" itself, waits only for the slower of the two.
+// Starts rendering the effects on a worker thread (the music loops are made
+// by the sound device's own preparing threads, which convert them as well).
 // Asking for a clip that is still being rendered waits for it. Called once a
 // sound device that can be heard is open; headless runs never call it.
 void renderInBackground();

@@ -2,14 +2,76 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace fontanal::engine {
 
 namespace {
+
+// SDL_mixer and the many libraries it pulls in (decoders, a synthesizer and
+// theirs) load only when a sound device opens: a headless run, which never
+// plays a sound, does not pay for loading them.
+struct MixerLibrary {
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  std::string failure;  // empty once every function is found
+};
+
+const MixerLibrary& loadMixer() {
+  static const MixerLibrary lib = [] {
+    MixerLibrary m;
+    void* h = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+      if ((h = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!h) {
+      const char* e = dlerror();
+      m.failure = std::string("cannot load SDL_mixer: ") + (e ? e : "not found");
+      return m;
+    }
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
+      if (!fn && m.failure.empty()) m.failure = std::string("SDL_mixer lacks ") + name;
+    };
+    find(m.OpenAudio, "Mix_OpenAudio");
+    find(m.CloseAudio, "Mix_CloseAudio");
+    find(m.QuerySpec, "Mix_QuerySpec");
+    find(m.AllocateChannels, "Mix_AllocateChannels");
+    find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(m.FreeChunk, "Mix_FreeChunk");
+    find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(m.HaltChannel, "Mix_HaltChannel");
+    find(m.Playing, "Mix_Playing");
+    find(m.Volume, "Mix_Volume");
+    find(m.Pause, "Mix_Pause");
+    find(m.Resume, "Mix_Resume");
+    return m;
+  }();
+  return lib;
+}
+
+// Only called once a device has opened, so the library is there.
+const MixerLibrary& mix() { return loadMixer(); }
 
 constexpr int kMaxChannels = 512;
 
@@ -70,14 +132,18 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 }  // namespace
 
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
+  if (const std::string& failure = loadMixer().failure; !failure.empty()) {
+    why = failure;
+    return nullptr;
+  }
   std::unique_ptr<SdlMixerDevice> d(new SdlMixerDevice());
   auto attempt = [&](const char* label) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why += std::string(why.empty() ? "" : "; ") + label + ": " + SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      why += std::string(why.empty() ? "" : "; ") + label + ": " + Mix_GetError();
+    if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      why += std::string(why.empty() ? "" : "; ") + label + ": " + SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
@@ -98,46 +164,84 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
   if (const char* name = SDL_GetCurrentAudioDriver()) d->driver_ = name;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&d->frequency_, &format, &channels);
-  d->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(16)), 0);
+  mix().QuerySpec(&d->frequency_, &format, &channels);
+  d->channelVoice_.assign(static_cast<std::size_t>(mix().AllocateChannels(16)), 0);
   d->channelClip_.resize(d->channelVoice_.size());
   why.clear();
   return d;
 }
 
 SdlMixerDevice::~SdlMixerDevice() {
+  for (std::thread& t : preparing_) t.join();
   if (mixer_) {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     channelClip_.clear();
-    for (auto& [k, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [k, c] : chunks_) mix().FreeChunk(c.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix().CloseAudio();
   }
   if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerDevice::convert(const audio::Clip& clip, int hundredths) {
+  if (clip.frames() == 0 || clip.sampleRate <= 0 || clip.channels < 1 || clip.channels > 2) return nullptr;
+  const std::vector<std::uint8_t> wav =
+      hundredths == 100 ? wavOf(clip.samples, clip.sampleRate, clip.channels)
+                        : wavOf(resampled(clip, static_cast<float>(hundredths) / 100.0f), clip.sampleRate,
+                                clip.channels);
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  if (!rw) return nullptr;
+  return mix().LoadWAV_RW(rw, 1);  // converts into its own buffer
 }
 
 Mix_Chunk* SdlMixerDevice::chunkFor(const audio::ClipPtr& clip, float pitch) {
   int hundredths = static_cast<int>(std::lround(pitch * 100.0f));
   if (hundredths <= 0) hundredths = 100;
   const auto key = std::make_pair(clip.get(), hundredths);
-  auto it = chunks_.find(key);
-  if (it != chunks_.end()) {
-    if (it->second.clip.lock() == clip) return it->second.chunk;
-    // A freed clip's address taken by a new one: the old copy is stale.
-    Mix_FreeChunk(it->second.chunk);
-    chunks_.erase(it);
+  {
+    std::unique_lock lock(mutex_);
+    if (hundredths == 100) converted_.wait(lock, [&] { return converting_.count(clip.get()) == 0; });
+    auto it = chunks_.find(key);
+    if (it != chunks_.end()) {
+      if (it->second.clip.lock() == clip) return it->second.chunk;
+      // A freed clip's address taken by a new one: the old copy is stale.
+      mix().FreeChunk(it->second.chunk);
+      chunks_.erase(it);
+    }
   }
-  if (clip->frames() == 0 || clip->sampleRate <= 0 || clip->channels < 1 || clip->channels > 2) return nullptr;
-  const std::vector<std::uint8_t> wav =
-      hundredths == 100 ? wavOf(clip->samples, clip->sampleRate, clip->channels)
-                        : wavOf(resampled(*clip, static_cast<float>(hundredths) / 100.0f), clip->sampleRate,
-                                clip->channels);
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  if (!rw) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // converts into its own buffer
+  Mix_Chunk* chunk = convert(*clip, hundredths);
   if (!chunk) return nullptr;
-  chunks_[key] = Cached{clip, chunk};
-  return chunk;
+  std::lock_guard lock(mutex_);
+  // A preparing thread may have got there first; its copy is the one kept.
+  auto [it, added] = chunks_.try_emplace(key, Cached{clip, chunk});
+  if (!added) mix().FreeChunk(chunk);
+  return it->second.chunk;
+}
+
+void SdlMixerDevice::prepare(std::function<audio::ClipPtr()> make) {
+  preparing_.emplace_back([this, make = std::move(make)] {
+#if defined(__linux__)
+    // Below the thread that opens the window and draws the first frame: on
+    // a machine with few cores this work fills the time it waits, not its turn.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+    const audio::ClipPtr clip = make();
+    if (!clip) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (chunks_.count({clip.get(), 100}) || !converting_.insert(clip.get()).second) return;
+    }
+    Mix_Chunk* chunk = convert(*clip, 100);
+    std::lock_guard lock(mutex_);
+    if (chunk && !chunks_.try_emplace({clip.get(), 100}, Cached{clip, chunk}).second) mix().FreeChunk(chunk);
+    converting_.erase(clip.get());
+    converted_.notify_all();
+  });
+}
+
+std::size_t SdlMixerDevice::cachedChunks() const {
+  std::lock_guard lock(mutex_);
+  return chunks_.size();
 }
 
 int SdlMixerDevice::channelOf(int voice) const {
@@ -153,19 +257,19 @@ int SdlMixerDevice::play(const audio::ClipPtr& clip, float volume, float pitch, 
   if (!chunk) return 0;
   int channel = -1;
   for (std::size_t ch = 0; ch < channelVoice_.size() && channel < 0; ++ch)
-    if (channelVoice_[ch] == 0 || !Mix_Playing(static_cast<int>(ch))) channel = static_cast<int>(ch);
+    if (channelVoice_[ch] == 0 || !mix().Playing(static_cast<int>(ch))) channel = static_cast<int>(ch);
   if (channel < 0) {
     const int n = static_cast<int>(channelVoice_.size());
     if (n >= kMaxChannels) return 0;
-    const int grown = Mix_AllocateChannels(std::min(kMaxChannels, std::max(16, n * 2)));
+    const int grown = mix().AllocateChannels(std::min(kMaxChannels, std::max(16, n * 2)));
     channelVoice_.resize(static_cast<std::size_t>(grown), 0);
     channelClip_.resize(channelVoice_.size());
     if (grown <= n) return 0;
     channel = n;
   }
-  Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-  if (paused_) Mix_Pause(channel);
+  mix().Volume(channel, mixVolume(volume));
+  if (mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) return 0;
+  if (paused_) mix().Pause(channel);
   const int id = nextVoice_++;
   channelVoice_[static_cast<std::size_t>(channel)] = id;
   channelClip_[static_cast<std::size_t>(channel)] = clip;
@@ -175,43 +279,44 @@ int SdlMixerDevice::play(const audio::ClipPtr& clip, float volume, float pitch, 
 void SdlMixerDevice::stop(int voice) {
   const int ch = channelOf(voice);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  mix().HaltChannel(ch);
   channelVoice_[static_cast<std::size_t>(ch)] = 0;
   channelClip_[static_cast<std::size_t>(ch)].reset();
 }
 
 void SdlMixerDevice::setVolume(int voice, float volume) {
   const int ch = channelOf(voice);
-  if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, mixVolume(volume));
+  if (ch >= 0 && mix().Playing(ch)) mix().Volume(ch, mixVolume(volume));
 }
 
 bool SdlMixerDevice::playing(int voice) const {
   const int ch = channelOf(voice);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  return ch >= 0 && mix().Playing(ch) != 0;
 }
 
 int SdlMixerDevice::channelVolume(int voice) const {
   const int ch = channelOf(voice);
-  return ch >= 0 && Mix_Playing(ch) ? Mix_Volume(ch, -1) : -1;
+  return ch >= 0 && mix().Playing(ch) ? mix().Volume(ch, -1) : -1;
 }
 
 void SdlMixerDevice::pauseAll(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused)
-    Mix_Pause(-1);
+    mix().Pause(-1);
   else
-    Mix_Resume(-1);
+    mix().Resume(-1);
 }
 
 void SdlMixerDevice::update(float) {
   // A channel that finished lets go of its clip; copies of clips nobody
   // holds any more go.
   for (std::size_t ch = 0; ch < channelClip_.size(); ++ch)
-    if (channelClip_[ch] && !Mix_Playing(static_cast<int>(ch))) channelClip_[ch].reset();
+    if (channelClip_[ch] && !mix().Playing(static_cast<int>(ch))) channelClip_[ch].reset();
+  std::lock_guard lock(mutex_);
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.clip.expired()) {
-      Mix_FreeChunk(it->second.chunk);
+      mix().FreeChunk(it->second.chunk);
       it = chunks_.erase(it);
     } else {
       ++it;

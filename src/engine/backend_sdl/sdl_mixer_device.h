@@ -1,8 +1,13 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -40,7 +45,13 @@ class SdlMixerDevice : public audio::AudioDevice {
   // Mixer volume (0..128) of a voice's channel, -1 when the voice is gone.
   int channelVolume(int voice) const;
   // Converted clips held, one per clip and pitch.
-  std::size_t cachedChunks() const { return chunks_.size(); }
+  std::size_t cachedChunks() const;
+
+  // Makes clips and converts them for the mixer on threads of the device's
+  // own, one a clip, so long ones (the music) are ready by their first play
+  // without holding up whatever the caller does meanwhile. A play of a clip
+  // still being converted waits for it. `make` runs on the worker.
+  void prepare(std::function<audio::ClipPtr()> make);
 
  private:
   SdlMixerDevice() = default;
@@ -49,11 +60,17 @@ class SdlMixerDevice : public audio::AudioDevice {
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* chunkFor(const audio::ClipPtr& clip, float pitch);
+  static Mix_Chunk* convert(const audio::Clip& clip, int hundredths);
   int channelOf(int voice) const;
 
   std::string driver_;
   int frequency_ = 0;
+  // Guards chunks_ and converting_ against the preparing threads.
+  mutable std::mutex mutex_;
+  std::condition_variable converted_;
   std::map<std::pair<const audio::Clip*, int>, Cached> chunks_;  // key: clip, pitch in hundredths
+  std::set<const audio::Clip*> converting_;  // clips a preparing thread is converting now
+  std::vector<std::thread> preparing_;
   std::vector<int> channelVoice_;  // voice id on each channel, 0 when free
   std::vector<audio::ClipPtr> channelClip_;  // what each channel plays, held until it ends
   int nextVoice_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/ui/font.h"
 
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -61,9 +62,23 @@ int Font::bakedSizeFor(float pixelSize) {
   return std::min(160, static_cast<int>(std::lround(24.0f * std::exp(k * step))));
 }
 
-std::unique_ptr<GlyphAtlas> Font::bake(int px) const {
+// Where every glyph an atlas may hold goes, packed once for the whole set
+// (boxes only, nothing drawn); each glyph is drawn into its place the first
+// time a text needs it. The places are those a bake of the whole set would
+// give, so the atlas is the same image wherever its glyphs were drawn.
+struct Font::Packer {
+  std::vector<stbrp_rect> rects;  // by index in GlyphAtlas::codePoints(), padding included
+  std::vector<char> tried;        // by the same index
+};
+
+Font::Baked& Font::atlasOf(int px) {
+  auto it = atlases_.find(px);
+  if (it != atlases_.end()) return it->second;
   const auto& cps = GlyphAtlas::codePoints();
   std::vector<int> cpInts(cps.begin(), cps.end());
+  auto pk = std::make_unique<Packer>();
+  pk->rects.resize(cps.size());
+  pk->tried.assign(cps.size(), 0);
   // Start from a modest estimate of the glyphs' area (most are narrower and
   // shorter than an em) and double until they fit.
   const float cell = (static_cast<float>(px) * 0.6f + 2.0f) * (static_cast<float>(px) * 0.9f + 2.0f);
@@ -72,48 +87,92 @@ std::unique_ptr<GlyphAtlas> Font::bake(int px) const {
     side *= 2;
   std::vector<stbtt_packedchar> packed(cps.size());
   for (;;) {
-    auto atlas = std::make_unique<GlyphAtlas>(px, side, side);
     stbtt_pack_context pc;
-    bool ok = stbtt_PackBegin(&pc, atlas->pixels().data(), side, side, 0, 1, nullptr) != 0;
+    bool ok = stbtt_PackBegin(&pc, nullptr, side, side, 0, 1, nullptr) != 0;
     if (ok) {
       stbtt_pack_range range{};
       range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
       range.array_of_unicode_codepoints = cpInts.data();
       range.num_chars = static_cast<int>(cpInts.size());
       range.chardata_for_range = packed.data();
-      ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1) != 0;
+      const int n = stbtt_PackFontRangesGatherRects(&pc, &face_->info, &range, 1, pk->rects.data());
+      stbtt_PackFontRangesPackRects(&pc, pk->rects.data(), n);
       stbtt_PackEnd(&pc);
+      ok = std::all_of(pk->rects.begin(), pk->rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
     }
-    if (ok || side >= 4096) {
-      const float w = static_cast<float>(side), h = static_cast<float>(side);
-      for (std::size_t i = 0; i < cps.size(); ++i) {
-        if (stbtt_FindGlyphIndex(&face_->info, cpInts[i]) == 0 && cps[i] != U' ') continue;
-        const stbtt_packedchar& p = packed[i];
-        GlyphAtlas::Glyph g;
-        g.left = p.xoff;
-        g.right = p.xoff2;
-        g.top = -p.yoff;
-        g.bottom = -p.yoff2;
-        g.u0 = p.x0 / w;
-        g.u1 = p.x1 / w;
-        g.v0 = p.y1 / h;  // lower edge of the quad: the glyph's bottom row
-        g.v1 = p.y0 / h;
-        g.advance = p.xadvance;
-        g.present = true;
-        atlas->setGlyph(cps[i], g);
-      }
-      return atlas;
-    }
+    if (ok || side >= 4096) break;
     side *= 2;
   }
+  Baked b;
+  b.atlas = std::make_unique<GlyphAtlas>(px, side, side);
+  b.packer = std::move(pk);
+  return atlases_.emplace(px, std::move(b)).first->second;
 }
 
-const GlyphAtlas& Font::atlasFor(float pixelSize) {
-  const int px = bakedSizeFor(pixelSize);
-  auto it = atlases_.find(px);
-  if (it == atlases_.end()) it = atlases_.emplace(px, bake(px)).first;
-  return *it->second;
+void Font::bake(Baked& b, std::vector<int> wanted) const {
+  const auto& cps = GlyphAtlas::codePoints();
+  GlyphAtlas& atlas = *b.atlas;
+  std::vector<int> cpInts;
+  std::vector<stbrp_rect> rects;
+  for (int i : wanted) {
+    // Code points the face lacks stay out: they draw as '?'.
+    const char32_t cp = cps[static_cast<std::size_t>(i)];
+    if (stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) == 0 && cp != U' ') continue;
+    cpInts.push_back(static_cast<int>(cp));
+    rects.push_back(b.packer->rects[static_cast<std::size_t>(i)]);  // a copy: drawing shrinks it by the padding
+  }
+  if (cpInts.empty()) return;
+  std::vector<stbtt_packedchar> packed(cpInts.size());
+  stbtt_pack_context pc;
+  if (!stbtt_PackBegin(&pc, nullptr, atlas.width(), atlas.height(), 0, 1, nullptr)) return;
+  pc.pixels = atlas.pixels().data();  // set after PackBegin, which would clear glyphs drawn before
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(atlas.pixelSize()));
+  range.array_of_unicode_codepoints = cpInts.data();
+  range.num_chars = static_cast<int>(cpInts.size());
+  range.chardata_for_range = packed.data();
+  range.h_oversample = range.v_oversample = 1;
+  stbtt_PackFontRangesRenderIntoRects(&pc, &face_->info, &range, 1, rects.data());
+  stbtt_PackEnd(&pc);
+  const float w = static_cast<float>(atlas.width()), h = static_cast<float>(atlas.height());
+  for (std::size_t i = 0; i < cpInts.size(); ++i) {
+    const stbtt_packedchar& p = packed[i];
+    GlyphAtlas::Glyph g;
+    g.left = p.xoff;
+    g.right = p.xoff2;
+    g.top = -p.yoff;
+    g.bottom = -p.yoff2;
+    g.u0 = p.x0 / w;
+    g.u1 = p.x1 / w;
+    g.v0 = p.y1 / h;  // lower edge of the quad: the glyph's bottom row
+    g.v1 = p.y0 / h;
+    g.advance = p.xadvance;
+    g.present = true;
+    atlas.setGlyph(static_cast<char32_t>(cpInts[i]), g);
+  }
+  atlas.touch();
 }
+
+const GlyphAtlas& Font::withGlyphs(float pixelSize, const std::u32string* text) {
+  Baked& b = atlasOf(bakedSizeFor(pixelSize));
+  std::vector<int> wanted;
+  auto want = [&](char32_t cp) {
+    const int i = GlyphAtlas::codePointIndex(cp);
+    if (i < 0 || b.packer->tried[static_cast<std::size_t>(i)]) return;
+    b.packer->tried[static_cast<std::size_t>(i)] = 1;  // once in the list
+    wanted.push_back(i);
+  };
+  if (text) {
+    for (char32_t c : *text) want(c);
+    want(U'?');
+  } else {
+    for (char32_t c : GlyphAtlas::codePoints()) want(c);
+  }
+  if (!wanted.empty()) bake(b, std::move(wanted));
+  return *b.atlas;
+}
+
+const GlyphAtlas& Font::atlasFor(float pixelSize) { return withGlyphs(pixelSize, nullptr); }
 
 float Font::ascent(float pixelSize) const {
   return static_cast<float>(face_->ascent) * stbtt_ScaleForMappingEmToPixels(&face_->info, pixelSize);
@@ -138,9 +197,9 @@ float Font::advance(const GlyphAtlas& atlas, char32_t c, float k) const {
 }
 
 float Font::measure(std::string_view utf8, float pixelSize) {
-  const GlyphAtlas& atlas = atlasFor(pixelSize);
-  const float k = pixelSize / static_cast<float>(atlas.pixelSize());
   const std::u32string s = decodeUtf8(utf8);
+  const GlyphAtlas& atlas = withGlyphs(pixelSize, &s);
+  const float k = pixelSize / static_cast<float>(atlas.pixelSize());
   float w = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == U'\n') break;
@@ -154,10 +213,10 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, const Rect& box,
                         float lineSpacing) {
   TextLayout out;
   if (!(pixelSize > 0)) return out;
-  const GlyphAtlas& atlas = atlasFor(pixelSize);
+  const std::u32string text = decodeUtf8(utf8);
+  const GlyphAtlas& atlas = withGlyphs(pixelSize, &text);
   out.atlas = &atlas;
   const float k = pixelSize / static_cast<float>(atlas.pixelSize());
-  const std::u32string text = decodeUtf8(utf8);
 
   auto width = [&](std::size_t b, std::size_t e) {
     float w = 0;

@@ -31,8 +31,9 @@ struct TextLayout {
   int lines = 0;
 };
 
-// A TrueType face with its glyph atlases, one per (rounded) pixel size,
-// baked on first use.
+// A TrueType face with its glyph atlases, one per (rounded) pixel size.
+// Texts bake only the glyphs they use, the first time they use them, so the
+// first frame pays for the few glyphs it shows, not for every size's whole set.
 class Font {
  public:
   ~Font();
@@ -46,8 +47,9 @@ class Font {
   // process; null when the font file is missing (texts then draw nothing).
   static Font* builtin(bool bold = false);
 
-  // The atlas a text of this pixel size (em size) draws from. Sizes are
-  // rounded to a short ladder, so an animated scale bakes few atlases.
+  // The atlas a text of this pixel size (em size) draws from, with every
+  // glyph it can hold baked. Sizes are rounded to a short ladder, so an
+  // animated scale bakes few atlases.
   const GlyphAtlas& atlasFor(float pixelSize);
   static int bakedSizeFor(float pixelSize);
 
@@ -67,14 +69,23 @@ class Font {
 
  private:
   struct Face;
+  struct Packer;
+  struct Baked {
+    std::unique_ptr<GlyphAtlas> atlas;
+    std::unique_ptr<Packer> packer;
+  };
   Font();
   float kern(char32_t a, char32_t b, float pixelSize) const;
   float advance(const GlyphAtlas& atlas, char32_t c, float k) const;
-  std::unique_ptr<GlyphAtlas> bake(int pixelSize) const;
+  // The atlas of a baked size, made empty on first use.
+  Baked& atlasOf(int px);
+  // Bakes the glyphs of `text` (all of them when null) the atlas lacks, and '?'.
+  const GlyphAtlas& withGlyphs(float pixelSize, const std::u32string* text);
+  void bake(Baked& b, std::vector<int> wanted) const;
 
   std::vector<unsigned char> data_;
   std::unique_ptr<Face> face_;
-  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+  std::map<int, Baked> atlases_;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD.

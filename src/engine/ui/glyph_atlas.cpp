@@ -36,6 +36,18 @@ void GlyphAtlas::setGlyph(char32_t cp, const Glyph& g) {
   extra_.emplace_back(cp, g);
 }
 
+void GlyphAtlas::touch() { version_ = nextVersion(); }
+
+int GlyphAtlas::codePointIndex(char32_t cp) {
+  // Printable ASCII, then 160..255, then the marks (see codePoints()).
+  if (cp >= 32 && cp < 127) return static_cast<int>(cp - 32);
+  if (cp >= 160 && cp < 256) return static_cast<int>(cp - 160 + 95);
+  const auto& cps = codePoints();
+  for (std::size_t i = 95 + 96; i < cps.size(); ++i)
+    if (cps[i] == cp) return static_cast<int>(i);
+  return -1;
+}
+
 const std::vector<char32_t>& GlyphAtlas::codePoints() {
   static const std::vector<char32_t> cps = [] {
     std::vector<char32_t> v;

@@ -32,9 +32,13 @@ class GlyphAtlas {
   // The glyph of a code point, or null when this atlas does not hold it.
   const Glyph* glyph(char32_t cp) const;
   void setGlyph(char32_t cp, const Glyph& g);
+  // The pixels changed: a new version, so renderers upload them again.
+  void touch();
 
-  // The code points every atlas bakes: printable Latin-1 and a few marks.
+  // The code points an atlas may hold: printable Latin-1 and a few marks.
   static const std::vector<char32_t>& codePoints();
+  // Index of a code point in codePoints(), -1 when it is not one of them.
+  static int codePointIndex(char32_t cp);
 
  private:
   int pixelSize_, width_, height_;
