@@ -73,8 +73,9 @@ TEST(CatalogueText, NamesEachFaultAtItsEntry) {
     ASSERT_FALSE(t.items.empty()) << c.levels;
     EXPECT_EQ(t.items.back().fault, c.fault) << c.levels;
     EXPECT_EQ(t.items.back().why, c.why) << c.levels;
-    if (c.fault == CatalogueFault::BadMove || c.fault == CatalogueFault::MovesNotAList)
+    if (c.fault == CatalogueFault::BadMove || c.fault == CatalogueFault::MovesNotAList) {
       EXPECT_TRUE(t.items.back().entry.moves.empty()) << "a faulty move list gives no moves: " << c.levels;
+    }
   }
   const CatalogueText good = parseCatalogue(cases[0].levels);
   EXPECT_FALSE(good.error.empty()) << "an entry alone is not a catalogue";
