@@ -147,8 +147,9 @@ TEST_F(DesignerLayoutTest, EveryButtonShowsItsPieceWithAShortLabel) {
     }
     // The side-limited pieces differ in their open sides, which their pictures show.
     const std::string handler = UIManagerScriptDesign::kPanels[i];
-    if (handler == "CubetasB2" || handler == "CubetasB3")
+    if (handler == "CubetasB2" || handler == "CubetasB3") {
       EXPECT_EQ(static_cast<int>(inPanel.size()), inPanelButtons) << handler << ": two buttons look the same";
+    }
   }
   EXPECT_GT(buttons, 200) << "every panel was looked at";
   // Some pieces differ only in what their water does (target kinds T2..T6).

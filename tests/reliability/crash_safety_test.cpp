@@ -212,11 +212,14 @@ TEST(CrashSafety, AKillAtAnyWriteStepLeavesTheLastCommittedFilesAndNoTemporary) 
     for (const char* key : {"levelMaxP1", "NumSoluciones", "Sol2"}) {
       const bool has = want.is_object() && want.contains(key);
       EXPECT_EQ(prefs.is_object() && prefs.contains(key), has) << key;
-      if (has) EXPECT_EQ(prefs[key], want[key]) << key;
+      if (has) {
+        EXPECT_EQ(prefs[key], want[key]) << key;
+      }
     }
     // A credit spent is a solution paid: never one without the other.
-    if (prefs.is_object() && prefs.contains("NumSoluciones"))
+    if (prefs.is_object() && prefs.contains("NumSoluciones")) {
       EXPECT_TRUE(prefs.contains("Sol2") && prefs["Sol2"]["i"] == 1) << prefs.dump();
+    }
 
     // The next start takes what the kill left behind.
     const int next = inChild([&] {
