@@ -590,7 +590,7 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
 
 void GlRenderer::render(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  stats_.draws = stats_.shadowDraws = stats_.culled = 0;
+  stats_.draws = stats_.shadowDraws = stats_.culled = stats_.triangles = 0;
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
@@ -757,6 +757,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<std::size_t>(s.first) * sizeof(std::uint32_t)));
       stats_.draws++;
+      stats_.triangles += static_cast<int>(s.count / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
