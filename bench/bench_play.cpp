@@ -86,6 +86,8 @@ void playScene(benchmark::State& state) {
   state.counters["cpuMsPerFrame"] =
       (processCpu() - cpuStart) * 1e3 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["draws"] = window->renderer().stats().draws;
+  state.counters["culled"] = window->renderer().stats().culled;
+  state.counters["triangles"] = window->renderer().stats().triangles;
   // The share of frames that redrew the shadow map (0 when it was kept).
   state.counters["shadowRedraws"] = static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["samples"] = window->renderer().samples();

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <cmath>
@@ -589,7 +590,7 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
 
 void GlRenderer::render(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  stats_.draws = stats_.shadowDraws = 0;
+  stats_.draws = stats_.shadowDraws = stats_.culled = stats_.triangles = 0;
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
@@ -683,10 +684,34 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
 
+    // The light path skips what lies wholly outside the view: a software
+    // rasteriser pays for every vertex and triangle setup even when nothing
+    // is left after clipping. The planes come straight from the matrix.
+    std::array<Vec4, 6> planes;
+    for (int k = 0; k < 3; ++k) {
+      const Vec4 row(viewProj[0][k], viewProj[1][k], viewProj[2][k], viewProj[3][k]);
+      const Vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+      planes[k * 2] = w + row;
+      planes[k * 2 + 1] = w - row;
+    }
+    const auto outside = [&](const DrawItem& it) {
+      for (const Vec4& p : planes) {
+        // The box corner furthest along the plane's normal.
+        const Vec3 c(p.x >= 0 ? it.worldMax.x : it.worldMin.x, p.y >= 0 ? it.worldMax.y : it.worldMin.y,
+                     p.z >= 0 ? it.worldMax.z : it.worldMin.z);
+        if (glm::dot(Vec3(p), c) + p.w < 0) return true;
+      }
+      return false;
+    };
+
     const Material* lastMat = nullptr;
     bool blending = false;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
       const DrawItem& it = list.items[i];
+      if (light && outside(it)) {
+        stats_.culled++;
+        continue;
+      }
       const Material& m = *it.material;
       if (it.transparent != blending) {
         blending = it.transparent;
@@ -732,6 +757,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<std::size_t>(s.first) * sizeof(std::uint32_t)));
       stats_.draws++;
+      stats_.triangles += static_cast<int>(s.count / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -29,23 +29,25 @@ out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec3 vShape;
-out float vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
   vShape = aShape;
-  vMode = aMode;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// One fragment shader per kind of quad, picked per batch (a batch never mixes
+// kinds: it shares one texture, and solids, glyphs and images each have their
+// own). A software rasteriser runs both sides of a per-pixel branch for every
+// pixel, so one shader switching on the mode paid for all three. No discard:
+// with this blending an alpha of 0 leaves the pixel as it was anyway.
+const char* kFragmentHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec3 vShape;
-in float vMode;
 uniform sampler2D uTex;
 out vec4 frag;
 // Distance to a rounded box of half size b and corner radius r (negative inside).
@@ -53,15 +55,28 @@ float roundBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + vec2(r);
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+)";
+
+const char* kFragmentSolid = R"(
 void main() {
   vec4 c = vColor;
-  if (vMode > 1.5) {
-    c.a *= texture(uTex, vUv).r;
-  } else {
-    if (vMode > 0.5) c *= texture(uTex, vUv);
-    c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
-  }
-  if (c.a <= 0.0) discard;
+  c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
+  frag = c;
+}
+)";
+
+const char* kFragmentImage = R"(
+void main() {
+  vec4 c = vColor * texture(uTex, vUv);
+  c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
+  frag = c;
+}
+)";
+
+const char* kFragmentGlyph = R"(
+void main() {
+  vec4 c = vColor;
+  c.a *= texture(uTex, vUv).r;
   frag = c;
 }
 )";
@@ -80,7 +95,11 @@ UiGl::~UiGl() {
 
 bool UiGl::init(std::string& why) {
   if (ready_) return true;
-  if (!shader_.build(kVertex, kFragment, why)) return false;
+  const char* bodies[3] = {kFragmentSolid, kFragmentImage, kFragmentGlyph};
+  for (int k = 0; k < 3; ++k) {
+    const std::string fs = std::string(kFragmentHead) + bodies[k];
+    if (!shaders_[k].build(kVertex, fs.c_str(), why)) return false;
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -222,9 +241,12 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
                  GL_STATIC_DRAW);
   }
 
-  shader_.use();
-  glUniform2f(shader_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
-  glUniform1i(shader_.uniform("uTex"), 0);
+  for (GlShader& sh : shaders_) {
+    sh.use();
+    glUniform2f(sh.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(sh.uniform("uTex"), 0);
+  }
+  int current = -1;
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -241,13 +263,21 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
     const int y1 = std::clamp(static_cast<int>(std::ceil(c.yMax())), 0, h);
     return std::array<int, 4>{x0, y0, x1 - x0, y1 - y0};
   };
+  const auto isGlyph = [](const ui::UiQuad& q) { return q.kind == ui::UiQuad::Kind::Glyph; };
   std::size_t first = 0;
   while (first < quads.size()) {
     const unsigned tex = textureOf(quads[first]);
     const auto clip = scissorOf(quads[first].clip);
     std::size_t end = first + 1;
-    while (end < quads.size() && textureOf(quads[end]) == tex && scissorOf(quads[end].clip) == clip) ++end;
+    while (end < quads.size() && textureOf(quads[end]) == tex && isGlyph(quads[end]) == isGlyph(quads[first]) &&
+           scissorOf(quads[end].clip) == clip)
+      ++end;
     if (clip[2] > 0 && clip[3] > 0) {
+      const int want = isGlyph(quads[first]) ? 2 : tex == white_ ? 0 : 1;
+      if (want != current) {
+        current = want;
+        shaders_[want].use();
+      }
       glBindTexture(GL_TEXTURE_2D, tex);
       glScissor(clip[0], clip[1], clip[2], clip[3]);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,

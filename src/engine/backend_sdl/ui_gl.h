@@ -13,10 +13,10 @@ namespace fontanal::engine {
 class Engine;
 class GlRenderer;
 
-// Draws the UI draw list with OpenGL 3.3: one small program that shades
+// Draws the UI draw list with OpenGL 3.3: small programs that shade
 // images as rounded rectangles (a signed distance, so corners and edges are
-// smooth), textures them when they have a texture, and draws glyphs from an
-// atlas as alpha. Quads are batched while texture and clip stay the same.
+// smooth), textured when they have a texture, and glyphs from an atlas as
+// alpha; a program per kind, so no pixel pays for a kind it is not. Quads are batched while texture and clip stay the same.
 // Needs a current GL context for its whole life.
 class UiGl {
  public:
@@ -42,7 +42,7 @@ class UiGl {
   unsigned textureOf(const ui::UiQuad& q);
   void evict();
 
-  GlShader shader_;
+  GlShader shaders_[3];  // solid, image, glyph
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   std::size_t indexQuads_ = 0;
   unsigned white_ = 0;
