@@ -19,6 +19,204 @@ bool cellOf(const nlohmann::json& j, float& x, float& z) {
   return std::isfinite(x) && std::isfinite(z);
 }
 
+// A quick pass over a catalogue's text that finds the entries of one level
+// without building the document: it checks the JSON grammar as it goes and
+// keeps the extent of every object in "levels" whose "level" is that number.
+// Anything it does not judge with certainty (escapes, non-ASCII bytes,
+// exponents, a key given twice, an odd "level") makes it give up, and the
+// caller parses the whole text instead.
+class EntryScan {
+ public:
+  EntryScan(std::string_view text, int level) : t_(text), level_(level) {}
+
+  // False when unsure or when the text is not plain valid JSON.
+  bool run() {
+    ws();
+    if (!eat('{')) return false;
+    bool levelsSeen = false;
+    ws();
+    if (eat('}')) return false;  // no "levels": let the full reader say so
+    for (;;) {
+      std::string_view key;
+      ws();
+      if (!str(key)) return false;
+      ws();
+      if (!eat(':')) return false;
+      ws();
+      if (key == "levels") {
+        if (levelsSeen) return false;
+        levelsSeen = true;
+        if (!levels()) return false;
+      } else if (!value(1)) {
+        return false;
+      }
+      ws();
+      if (eat(',')) continue;
+      if (eat('}')) break;
+      return false;
+    }
+    ws();
+    return levelsSeen && i_ == t_.size();
+  }
+  const std::vector<std::string_view>& found() const { return found_; }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+
+  void ws() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+  }
+  bool eat(char c) {
+    if (i_ < t_.size() && t_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  bool str(std::string_view& out) {
+    if (!eat('"')) return false;
+    const std::size_t from = i_;
+    for (; i_ < t_.size(); ++i_) {
+      const auto c = static_cast<unsigned char>(t_[i_]);
+      if (c == '"') {
+        out = t_.substr(from, i_ - from);
+        ++i_;
+        return true;
+      }
+      if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+    }
+    return false;
+  }
+  // A number as JSON writes it; `integer` when it has no fraction.
+  bool number(std::string_view& out, bool& integer) {
+    const std::size_t from = i_;
+    eat('-');
+    if (eat('0')) {
+    } else if (i_ < t_.size() && t_[i_] >= '1' && t_[i_] <= '9') {
+      digits();
+    } else {
+      return false;
+    }
+    integer = true;
+    if (eat('.')) {
+      integer = false;
+      if (digits() == 0) return false;
+    }
+    // An exponent may overflow, which makes the whole text unreadable.
+    if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) return false;
+    out = t_.substr(from, i_ - from);
+    return out.size() <= 300;  // a longer one may not be finite either
+  }
+  std::size_t digits() {
+    const std::size_t from = i_;
+    while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
+    return i_ - from;
+  }
+  bool word(std::string_view w) {
+    if (t_.substr(i_, w.size()) != w) return false;
+    i_ += w.size();
+    return true;
+  }
+  bool value(int depth) {
+    if (depth > kMaxDepth || i_ >= t_.size()) return false;
+    const char c = t_[i_];
+    if (c == '{') {
+      ++i_;
+      ws();
+      if (eat('}')) return true;
+      for (;;) {
+        std::string_view key;
+        ws();
+        if (!str(key)) return false;
+        ws();
+        if (!eat(':')) return false;
+        ws();
+        if (!value(depth + 1)) return false;
+        ws();
+        if (eat(',')) continue;
+        return eat('}');
+      }
+    }
+    if (c == '[') {
+      ++i_;
+      ws();
+      if (eat(']')) return true;
+      for (;;) {
+        ws();
+        if (!value(depth + 1)) return false;
+        ws();
+        if (eat(',')) continue;
+        return eat(']');
+      }
+    }
+    if (c == '"') {
+      std::string_view s;
+      return str(s);
+    }
+    if (c == 't') return word("true");
+    if (c == 'f') return word("false");
+    if (c == 'n') return word("null");
+    std::string_view n;
+    bool integer = false;
+    return number(n, integer);
+  }
+  // The "levels" list: every entry is checked, the wanted ones are kept.
+  bool levels() {
+    if (!eat('[')) return false;
+    ws();
+    if (eat(']')) return true;
+    for (;;) {
+      ws();
+      const std::size_t from = i_;
+      if (i_ < t_.size() && t_[i_] == '{') {
+        if (!entry(from)) return false;
+      } else if (!value(2)) {
+        return false;  // not an object: no entry, but let the full reader judge
+      }
+      ws();
+      if (eat(',')) continue;
+      return eat(']');
+    }
+  }
+  bool entry(std::size_t from) {
+    ++i_;  // '{'
+    bool hasLevel = false;
+    int level = 0;
+    ws();
+    if (!eat('}')) {
+      for (;;) {
+        std::string_view key;
+        ws();
+        if (!str(key)) return false;
+        ws();
+        if (!eat(':')) return false;
+        ws();
+        if (key == "level") {
+          std::string_view n;
+          bool integer = false;
+          // One plain integer that fits; anything else is for the full reader.
+          if (hasLevel || !number(n, integer) || !integer || n.size() > 9) return false;
+          hasLevel = true;
+          level = std::stoi(std::string(n));
+        } else if (!value(3)) {
+          return false;
+        }
+        ws();
+        if (eat(',')) continue;
+        if (eat('}')) break;
+        return false;
+      }
+    }
+    if (hasLevel && level == level_) found_.push_back(t_.substr(from, i_ - from));
+    return true;
+  }
+
+  std::string_view t_;
+  std::size_t i_ = 0;
+  int level_;
+  std::vector<std::string_view> found_;
+};
+
 }  // namespace
 
 CatalogueText parseCatalogue(std::string_view text) {
@@ -80,6 +278,34 @@ LevelCatalogue LevelCatalogue::parse(const std::vector<std::uint8_t>& bytes) {
     c.entries_[item.entry.level] = std::move(e);
   }
   return c;
+}
+
+LevelCatalogue LevelCatalogue::parseLevel(const std::vector<std::uint8_t>& bytes, int level) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EntryScan scan(text, level);
+  LevelCatalogue c;
+  if (scan.run()) {
+    // The level's own entries, in file order, read by the same rules.
+    std::string part = "{\"levels\":[";
+    for (std::size_t k = 0; k < scan.found().size(); ++k) {
+      if (k) part += ',';
+      part += scan.found()[k];
+    }
+    part += "]}";
+    c = parse(std::vector<std::uint8_t>(part.begin(), part.end()));
+  } else {
+    c = parse(bytes);
+  }
+  // Only the one level: the answer does not depend on which way it was read.
+  LevelCatalogue one;
+  if (auto e = c.entry(level)) one.entries_[level] = std::move(*e);
+  return one;
+}
+
+LevelCatalogue LevelCatalogue::load(const engine::Storage& storage, int level) {
+  auto bytes = storage.loadResource("catalogue");
+  if (!bytes) return LevelCatalogue{};
+  return parseLevel(*bytes, level);
 }
 
 LevelCatalogue LevelCatalogue::load(const engine::Storage& storage) {

@@ -68,8 +68,12 @@ class LevelCatalogue {
   // out, a move list with a fault leaves its entry without moves, a level
   // listed again replaces the earlier entry.
   static LevelCatalogue parse(const std::vector<std::uint8_t>& bytes);
-  // The packaged catalogue (empty when there is none).
+  // The entry of one level only, as parse(bytes).entry(level) would give it;
+  // a level start needs no more, and this skips building the whole document.
+  static LevelCatalogue parseLevel(const std::vector<std::uint8_t>& bytes, int level);
+  // The packaged catalogue (empty when there is none), whole or one level's.
   static LevelCatalogue load(const engine::Storage& storage);
+  static LevelCatalogue load(const engine::Storage& storage, int level);
 
   std::optional<Entry> entry(int level) const;
   std::optional<int> par(int level) const;

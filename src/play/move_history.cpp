@@ -56,7 +56,8 @@ void MoveHistory::clear() {
 
 void MoveHistory::start() {
   clear();
-  par = LevelCatalogue::load(engine().storage()).par(shared::ControladorJuego::nivelActual).value_or(-1);
+  const int level = shared::ControladorJuego::nivelActual;
+  par = LevelCatalogue::load(engine().storage(), level).par(level).value_or(-1);
   // No par in the catalogue: the solver finds it from the level's board, on
   // a worker thread, and the count shows it when it comes. One such worker
   // at a time: levels opened in quick succession (tools, tests) do not pile

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "play/background_answer.h"
 #include "play/level_catalogue.h"
@@ -42,6 +43,59 @@ TEST(LevelCatalogue, ReadsParAndMovesAndToleratesWhatItCannotUse) {
   EXPECT_FALSE(c.par(6));
   for (const char* bad : {"", "{", "[]", R"({"levels":{}})", "\xff\xfe"})
     EXPECT_TRUE(LevelCatalogue::parse(bytes(bad)).empty()) << bad;
+}
+
+// One level's entry read alone is the entry the whole catalogue gives it:
+// duplicates, faulty entries and texts the quick pass leaves to the full
+// reader alike, and every level of the packaged catalogue.
+TEST(LevelCatalogue, OneLevelReadsAsTheWholeCatalogueDoes) {
+  auto same = [](const std::vector<std::uint8_t>& text, int level) {
+    const auto whole = LevelCatalogue::parse(text).entry(level);
+    const auto one = LevelCatalogue::parseLevel(text, level).entry(level);
+    if (whole.has_value() != one.has_value()) return false;
+    return !whole || (whole->par == one->par && whole->moves == one->moves);
+  };
+  const std::vector<std::string> texts = {
+      R"({"version":1,"levels":[{"level":1,"par":1,"moves":[{"from":[20,-20],"to":[0,20]}]},"junk",
+         {"level":2,"par":3,"moves":[{"from":[0,0]}]},{"level":3,"moves":[]},{"level":4,"par":-2},
+         {"level":5,"par":1,"moves":[{"from":[0,0],"to":[20,0]}]},{"level":5,"par":2,"moves":{}},
+         {"level":6,"par":4},{"level":6},{"level":7,"score":1.5,"seed":18446744073709551615,"par":2,
+         "ideas":["a",[true,false,null],{}],"moves":[{"from":[-0.5,20],"to":[0,-20]}]}]})",
+      R"({"levels":[{"level":1,"par":1}],"levels":[{"level":1,"par":2}]})",
+      R"({"levels":[{"level":1,"par":1,"level":2},{"level":2,"par":5}]})",
+      R"({"levels":[{"level":1.0,"par":1},{"level":2,"name":"a\"b","par":2},{"level":3,"par":3e0}]})",
+      "{\"levels\":[{\"level\":1,\"par\":1},{\"level\":2,\"name\":\"\\u00e9t\xc3\xa9\",\"par\":2}]}",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par":1e999}]})",
+      R"({"levels":[{"level":1,"par":1}]} x)",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par":01}]})",
+      R"({"levels":[{"level":1,"par":1}],"levels":{}})",
+      "\xef\xbb\xbf{\"levels\":[{\"level\":1,\"par\":1}]}",
+      R"({"levels":{}})",
+      "",
+  };
+  for (const std::string& t : texts) {
+    for (int level = 0; level <= 8; ++level) EXPECT_TRUE(same(bytes(t), level)) << "level " << level << " of " << t;
+  }
+  EXPECT_EQ(LevelCatalogue::parseLevel(bytes(texts[0]), 5).par(5), 2) << "the last entry wins";
+  EXPECT_TRUE(LevelCatalogue::parseLevel(bytes(texts[0]), 5).entry(5)->moves.empty());
+  EXPECT_EQ(LevelCatalogue::parseLevel(bytes(texts[0]), 6).par(6), 4) << "an entry without par is skipped";
+  EXPECT_FALSE(LevelCatalogue::parseLevel(bytes(texts[0]), 5).par(6)) << "only the level asked for";
+
+  const auto packaged = engine::files::readAll(std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets" / "levels" /
+                                               "catalogue.json");
+  ASSERT_TRUE(packaged);
+  const LevelCatalogue whole = LevelCatalogue::parse(*packaged);
+  int withPar = 0;
+  for (int level = 1; level <= 560; ++level) {
+    const auto w = whole.entry(level);
+    const auto one = LevelCatalogue::parseLevel(*packaged, level).entry(level);
+    ASSERT_EQ(w.has_value(), one.has_value()) << "packaged level " << level;
+    if (!w) continue;
+    ++withPar;
+    EXPECT_EQ(w->par, one->par) << "packaged level " << level;
+    EXPECT_EQ(w->moves, one->moves) << "packaged level " << level;
+  }
+  EXPECT_EQ(withPar, 550);
 }
 
 // The one parser both readers use: what it finds wrong, entry by entry, and
