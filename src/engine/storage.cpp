@@ -46,13 +46,17 @@ void Storage::index() const {
   for (const auto& root : roots_) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
-    std::vector<fs::path> found;
+    // Stems rarely repeat, so the path order is only asked when one does
+    // (sorting every path of a root costs more than reading the folder).
+    std::map<std::string, fs::path> here;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file(ec)) found.push_back(it->path());
+      if (!it->is_regular_file(ec)) continue;
+      const fs::path& p = it->path();
+      auto [at, added] = here.try_emplace(p.stem().string(), p);
+      if (!added && p < at->second) at->second = p;
     }
-    std::sort(found.begin(), found.end());
-    for (const auto& p : found) byName_.emplace(p.stem().string(), p);
+    byName_.merge(here);  // names an earlier root holds stay its own
   }
 }
 

@@ -94,6 +94,19 @@ TEST_F(StorageTest, ResourcesByNameFromTheFirstRootThatHasThem) {
   EXPECT_TRUE(s.hasResource("so1"));
   EXPECT_FALSE(s.hasResource("gm13"));
   EXPECT_FALSE(s.loadResource("../b/so1"));
+  // Within a root, the first of a stem in path order, folder by folder
+  // ("l" before "l-x", though "l-" sorts before "l/" as text).
+  fs::create_directories(dir / "a" / "l-x");
+  fs::create_directories(dir / "a" / "l");
+  fs::create_directories(dir / "a" / "x");
+  { std::ofstream(dir / "a" / "l-x" / "gm9.bytes") << "second"; }
+  { std::ofstream(dir / "a" / "l" / "gm9.json") << "first"; }
+  { std::ofstream(dir / "a" / "x" / "gm9.bytes") << "third"; }
+  { std::ofstream(dir / "a" / "l" / "gm9.txt") << "later"; }
+  s.setResourceRoots({dir / "a", dir / "b"});
+  auto gm9 = s.loadResource("gm9");
+  ASSERT_TRUE(gm9);
+  EXPECT_EQ(std::string(gm9->begin(), gm9->end()), "first");
   s.setUserDataDir(dir / "user");
   EXPECT_EQ(s.designerDir(), dir / "user" / "levels");
   s.setDesignerDir(dir / "mine");
