@@ -1,9 +1,12 @@
 #include "engine/storage.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/files.h"
 
@@ -14,6 +17,48 @@
 namespace fontanal::engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The stem as std::filesystem names it: the name without its last extension
+// (a leading dot starts no extension).
+std::string stemOf(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  if (!dot || dot == name || std::strcmp(name, "..") == 0) return name;
+  return std::string(name, dot);
+}
+
+// Every regular file under `dir` by stem, the first of a stem in path order;
+// links to files count, linked folders are not entered, unreadable folders
+// are skipped. Read with readdir: a start-up reads the whole assets folder,
+// and the folder's own entry types spare a stat per file. Stems rarely
+// repeat, so the path order is only asked when one does.
+void indexFolder(const std::string& dir, std::map<std::string, std::string>& here) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + '/';
+  while (const dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    const std::string path = prefix + n;
+    unsigned char type = e->d_type;
+    struct stat st;
+    if (type == DT_UNKNOWN) {
+      if (lstat(path.c_str(), &st) != 0) continue;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      indexFolder(path, here);
+      continue;
+    }
+    if (type == DT_LNK ? stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) : type != DT_REG) continue;
+    auto [at, added] = here.try_emplace(stemOf(n), path);
+    if (!added && fs::path(path) < fs::path(at->second)) at->second = path;
+  }
+  closedir(d);
+}
+
+}  // namespace
 
 void Storage::setResourceRoots(std::vector<fs::path> roots) {
   roots_ = std::move(roots);
@@ -46,16 +91,8 @@ void Storage::index() const {
   for (const auto& root : roots_) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
-    // Stems rarely repeat, so the path order is only asked when one does
-    // (sorting every path of a root costs more than reading the folder).
-    std::map<std::string, fs::path> here;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
-      const fs::path& p = it->path();
-      auto [at, added] = here.try_emplace(p.stem().string(), p);
-      if (!added && p < at->second) at->second = p;
-    }
+    std::map<std::string, std::string> here;
+    indexFolder(root.string(), here);
     byName_.merge(here);  // names an earlier root holds stay its own
   }
 }

@@ -52,7 +52,7 @@ class Storage {
   std::filesystem::path userData_ = defaultUserDataDir();
   std::filesystem::path designer_;
   mutable bool indexed_ = false;
-  mutable std::map<std::string, std::filesystem::path> byName_;
+  mutable std::map<std::string, std::string> byName_;  // stem -> path
 };
 
 }  // namespace fontanal::engine

@@ -107,6 +107,14 @@ TEST_F(StorageTest, ResourcesByNameFromTheFirstRootThatHasThem) {
   auto gm9 = s.loadResource("gm9");
   ASSERT_TRUE(gm9);
   EXPECT_EQ(std::string(gm9->begin(), gm9->end()), "first");
+  // A link to a file is a resource; a linked folder is not searched.
+  fs::create_directories(dir / "c");
+  { std::ofstream(dir / "c" / "only.bytes") << "C"; }
+  fs::create_symlink(dir / "c" / "only.bytes", dir / "a" / "linked.bytes");
+  fs::create_directory_symlink(dir / "c", dir / "a" / "folder");
+  s.setResourceRoots({dir / "a", dir / "b"});
+  EXPECT_TRUE(s.hasResource("linked"));
+  EXPECT_FALSE(s.hasResource("only"));
   s.setUserDataDir(dir / "user");
   EXPECT_EQ(s.designerDir(), dir / "user" / "levels");
   s.setDesignerDir(dir / "mine");
