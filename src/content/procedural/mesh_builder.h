@@ -43,8 +43,14 @@ class MeshBuilder {
   // upper half of its edges) is submesh 1, the rest submesh 0: grass over
   // earth. uvUnit 0 stretches the texture once over each face; otherwise it
   // repeats every uvUnit units (a big box keeps its texture's grain).
+  // It carries a stand-in for software rasterisers (Mesh::light): one
+  // segment fewer, or at one segment a flat chamfer (44 triangles in place
+  // of 108; the texture stretches over the narrow chamfers).
   static std::shared_ptr<engine::Mesh> roundedBox(const engine::Vec3& size, float radius, int segments = 2,
                                                   bool topSubmesh = false, float uvUnit = 0.0f);
+  // The box with each rounded edge cut by one flat chamfer, its normals
+  // turning across it as the rounding's do; one submesh.
+  static std::shared_ptr<engine::Mesh> chamferedBox(const engine::Vec3& size, float radius, float uvUnit = 0.0f);
   // Horizontal, facing up; uv spans `tiles` repeats across it.
   static std::shared_ptr<engine::Mesh> plane(const engine::Vec2& size, const engine::Vec2& tiles = engine::Vec2(1),
                                              int divisions = 1);

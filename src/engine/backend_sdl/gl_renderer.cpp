@@ -594,6 +594,12 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
+  if (path_ == Path::Light)
+    // Meshes with a lighter stand-in draw that instead (rounded boxes with
+    // fewer bevel steps): the rasteriser pays for every triangle, in both passes.
+    for (DrawItem& it : list.items)
+      if (it.mesh->light && it.submesh < it.mesh->light->submeshCount())
+        it.mesh = it.mesh->light;
   if (path_ == Path::Light && cam) {
     // Opaque things by their far end, not their centre: the ground and the
     // plinth then come after everything standing on them, and the depth test
