@@ -80,7 +80,7 @@ TEST(ProceduralMesh, ClosedShapesEncloseTheirVolume) {
   }
 }
 
-TEST(ProceduralMesh, RoundedBoxesCarryALighterStandInOfTheSameOutline) {
+TEST(ProceduralMesh, LighterStandInsKeepTheOutline) {
   struct Case {
     const char* name;
     std::shared_ptr<Mesh> mesh;
@@ -88,6 +88,7 @@ TEST(ProceduralMesh, RoundedBoxesCarryALighterStandInOfTheSameOutline) {
   const Case cases[] = {
       {"two steps, grass on top", MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true)},
       {"one step (a paving slab)", MeshBuilder::roundedBox(Vec3(19.3f, 2, 19.3f), 0.5f, 1, false, 19.3f)},
+      {"fountain basin", MeshBuilder::fountainBasin()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,8 +101,9 @@ TEST(ProceduralMesh, RoundedBoxesCarryALighterStandInOfTheSameOutline) {
       EXPECT_NEAR(light.boundsMin[k], c.mesh->boundsMin[k], 1e-5f) << "axis " << k;
       EXPECT_NEAR(light.boundsMax[k], c.mesh->boundsMax[k], 1e-5f) << "axis " << k;
     }
-    // Closed and wound outward, enclosing all but a sliver of the rounded box
-    // (a chamfer cuts a little more off each edge than the rounding does).
+    // Closed and wound outward, enclosing all but a sliver of the original
+    // (a chamfer cuts a little more off each edge than the rounding does, a
+    // polygon of fewer sides a little more off the round).
     expectWindingMatchesNormals(light);
     EXPECT_NEAR(signedVolume(light) / signedVolume(*c.mesh), 1.0, 0.015);
   }

@@ -297,6 +297,8 @@ std::shared_ptr<Mesh> MeshBuilder::fountainBasin(float rim, float floorY, int se
   const float R = 0.5f, w = std::clamp(rim, 0.01f, 0.45f), f = std::clamp(floorY, -0.49f, 0.45f);
   auto m = lathe({Vec2(0, -0.5f), Vec2(R, -0.5f), Vec2(R, 0.5f), Vec2(R - w, 0.5f), Vec2(R - w, f), Vec2(0, f)},
                  segments, false, "fountain basin");
+  // A third fewer sides: at a piece's size the outline moves less than a pixel.
+  if (segments >= 18) m->light = fountainBasin(rim, floorY, segments * 2 / 3);
   return m;
 }
 

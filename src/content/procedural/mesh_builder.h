@@ -64,6 +64,7 @@ class MeshBuilder {
   static std::shared_ptr<engine::Mesh> lathe(const std::vector<engine::Vec2>& profile, int segments,
                                              bool smoothProfile, std::string name);
   // A round basin in the unit cube: rim of the given thickness, floor at floorY.
+  // From 18 sides up it carries a stand-in with a third fewer (Mesh::light).
   static std::shared_ptr<engine::Mesh> fountainBasin(float rim = 0.08f, float floorY = -0.25f, int segments = 24);
   // Straight channel along z, open at both ends.
   static std::shared_ptr<engine::Mesh> channelStraight(const ChannelProfile& p = {});
