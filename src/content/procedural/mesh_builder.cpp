@@ -179,6 +179,7 @@ std::shared_ptr<Mesh> MeshBuilder::chamferedBox(const Vec3& size, float radius, 
     int k1 = -1;
     for (int k = 0; k < 4; ++k)
       if (k != k0 && std::abs(glm::dot(at[f][k], d) - glm::dot(at[f][k0], d)) < 1e-5f) k1 = k;
+    if (k1 < 0) k1 = k0;  // cannot happen on a box; keeps the index in range
     if (glm::dot(at[f][k0], e) > glm::dot(at[f][k1], e)) std::swap(k0, k1);
     out[0] = corner[f][k0];
     out[1] = corner[f][k1];
