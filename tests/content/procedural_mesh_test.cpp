@@ -57,6 +57,11 @@ TEST(ProceduralMesh, ClosedShapesEncloseTheirVolume) {
       // A rounded box is its inner box grown by a sphere of the edge radius.
       {"rounded box", [] { return MeshBuilder::roundedBox(Vec3(2, 3, 4), 0.3f, 3); }, rounded(2, 3, 4, 0.3), 0.05},
       {"grass box", [] { return MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, true); }, rounded(1, 1, 1, 0.1), 0.004},
+      // A chamfered box is its inner box grown by an octahedron of the edge radius.
+      {"chamfered box", [] { return MeshBuilder::chamferedBox(Vec3(2, 3, 4), 0.3f); },
+       1.4 * 2.4 * 3.4 + 0.6 * (1.4 * 2.4 + 2.4 * 3.4 + 1.4 * 3.4) + 0.18 * (1.4 + 2.4 + 3.4) +
+           4.0 / 3 * 0.027,
+       1e-3},
       // A 64-sided cylinder is a prism a shade smaller than the true one.
       {"cylinder", [] { return MeshBuilder::cylinder(1, 2, 64); }, 64 * 0.5 * std::sin(2 * kPi / 64) * 2, 1e-3},
       {"sphere", [] { return MeshBuilder::sphere(1, 48, 32); }, 4.0 / 3 * kPi, 0.03},
@@ -73,6 +78,36 @@ TEST(ProceduralMesh, ClosedShapesEncloseTheirVolume) {
     EXPECT_NEAR(signedVolume(*m), c.volume, c.tolerance);
     expectWindingMatchesNormals(*m);
   }
+}
+
+TEST(ProceduralMesh, LighterStandInsKeepTheOutline) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+  };
+  const Case cases[] = {
+      {"two steps, grass on top", MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true)},
+      {"one step (a paving slab)", MeshBuilder::roundedBox(Vec3(19.3f, 2, 19.3f), 0.5f, 1, false, 19.3f)},
+      {"fountain basin", MeshBuilder::fountainBasin()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.mesh->light, nullptr);
+    const Mesh& light = *c.mesh->light;
+    ASSERT_TRUE(light.valid());
+    EXPECT_LT(light.indices.size(), c.mesh->indices.size());
+    EXPECT_EQ(light.submeshCount(), c.mesh->submeshCount()) << "drawn with the same materials";
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(light.boundsMin[k], c.mesh->boundsMin[k], 1e-5f) << "axis " << k;
+      EXPECT_NEAR(light.boundsMax[k], c.mesh->boundsMax[k], 1e-5f) << "axis " << k;
+    }
+    // Closed and wound outward, enclosing all but a sliver of the original
+    // (a chamfer cuts a little more off each edge than the rounding does, a
+    // polygon of fewer sides a little more off the round).
+    expectWindingMatchesNormals(light);
+    EXPECT_NEAR(signedVolume(light) / signedVolume(*c.mesh), 1.0, 0.015);
+  }
+  EXPECT_EQ(MeshBuilder::box(Vec3(1))->light, nullptr) << "nothing lighter than a plain box";
 }
 
 TEST(ProceduralMesh, OpenSurfacesFaceUpAndSpanTheirSize) {

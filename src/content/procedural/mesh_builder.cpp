@@ -135,6 +135,79 @@ std::shared_ptr<Mesh> MeshBuilder::roundedBox(const Vec3& size, float radius, in
         b.quad(a, a + 1, a + 1 + cols, a + cols, F.n);
       }
   }
+  auto m = b.build();
+  if (seg >= 2)
+    m->light = roundedBox(size, radius, seg - 1, topSubmesh, uvUnit);
+  else if (seg == 1 && !topSubmesh)
+    m->light = chamferedBox(size, radius, uvUnit);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::chamferedBox(const Vec3& size, float radius, float uvUnit) {
+  const Vec3 h = glm::abs(size) * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+  struct Face {
+    Vec3 n, u, v;
+  };
+  const Face faces[6] = {
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+  };
+  MeshBuilder b("chamfered box");
+  // Each face's flat part, its corners numbered (-u -v), (+u -v), (+u +v), (-u +v);
+  // its texture as on the rounded box.
+  std::uint32_t corner[6][4];
+  Vec3 at[6][4];
+  for (int f = 0; f < 6; ++f) {
+    const Face& F = faces[f];
+    const float hu = glm::dot(glm::abs(F.u), h), hv = glm::dot(glm::abs(F.v), h), hn = glm::dot(glm::abs(F.n), h);
+    const float iu = hu - r, iv = hv - r;
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+      const float gu = su[k] * iu, gv = sv[k] * iv;
+      at[f][k] = F.n * hn + F.u * gu + F.v * gv;
+      const Vec2 uv = uvUnit > 0 ? Vec2(gu + hu, gv + hv) / uvUnit : Vec2((gu + hu) / (2 * hu), (gv + hv) / (2 * hv));
+      corner[f][k] = b.vertex(at[f][k], F.n, uv);
+    }
+    b.quad(corner[f][0], corner[f][1], corner[f][2], corner[f][3], F.n);
+  }
+  // The two corners of face f furthest along d, in order along e.
+  auto side = [&](int f, const Vec3& d, const Vec3& e, std::uint32_t out[2]) {
+    int k0 = 0;
+    for (int k = 1; k < 4; ++k)
+      if (glm::dot(at[f][k], d) > glm::dot(at[f][k0], d) + 1e-6f) k0 = k;
+    int k1 = -1;
+    for (int k = 0; k < 4; ++k)
+      if (k != k0 && std::abs(glm::dot(at[f][k], d) - glm::dot(at[f][k0], d)) < 1e-5f) k1 = k;
+    if (k1 < 0) k1 = k0;  // cannot happen on a box; keeps the index in range
+    if (glm::dot(at[f][k0], e) > glm::dot(at[f][k1], e)) std::swap(k0, k1);
+    out[0] = corner[f][k0];
+    out[1] = corner[f][k1];
+  };
+  if (r > 0) {
+    for (int a = 0; a < 6; ++a)
+      for (int c = a + 1; c < 6; ++c) {
+        if (std::abs(glm::dot(faces[a].n, faces[c].n)) > 0.5f) continue;
+        const Vec3 e = glm::cross(faces[a].n, faces[c].n);
+        std::uint32_t pa[2], pc[2];
+        side(a, faces[c].n, e, pa);
+        side(c, faces[a].n, e, pc);
+        b.quad(pa[0], pa[1], pc[1], pc[0], faces[a].n + faces[c].n);
+      }
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 s((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+      std::uint32_t v[3];
+      int n = 0;
+      for (int f = 0; f < 6; ++f) {
+        if (glm::dot(faces[f].n, s) < 0.5f) continue;
+        int best = 0;
+        for (int q = 1; q < 4; ++q)
+          if (glm::dot(at[f][q], s) > glm::dot(at[f][best], s)) best = q;
+        v[n++] = corner[f][best];
+      }
+      b.triangle(v[0], v[1], v[2], s);
+    }
+  }
   return b.build();
 }
 
@@ -225,6 +298,8 @@ std::shared_ptr<Mesh> MeshBuilder::fountainBasin(float rim, float floorY, int se
   const float R = 0.5f, w = std::clamp(rim, 0.01f, 0.45f), f = std::clamp(floorY, -0.49f, 0.45f);
   auto m = lathe({Vec2(0, -0.5f), Vec2(R, -0.5f), Vec2(R, 0.5f), Vec2(R - w, 0.5f), Vec2(R - w, f), Vec2(0, f)},
                  segments, false, "fountain basin");
+  // A third fewer sides: at a piece's size the outline moves less than a pixel.
+  if (segments >= 18) m->light = fountainBasin(rim, floorY, segments * 2 / 3);
   return m;
 }
 

@@ -43,8 +43,14 @@ class MeshBuilder {
   // upper half of its edges) is submesh 1, the rest submesh 0: grass over
   // earth. uvUnit 0 stretches the texture once over each face; otherwise it
   // repeats every uvUnit units (a big box keeps its texture's grain).
+  // It carries a stand-in for software rasterisers (Mesh::light): one
+  // segment fewer, or at one segment a flat chamfer (44 triangles in place
+  // of 108; the texture stretches over the narrow chamfers).
   static std::shared_ptr<engine::Mesh> roundedBox(const engine::Vec3& size, float radius, int segments = 2,
                                                   bool topSubmesh = false, float uvUnit = 0.0f);
+  // The box with each rounded edge cut by one flat chamfer, its normals
+  // turning across it as the rounding's do; one submesh.
+  static std::shared_ptr<engine::Mesh> chamferedBox(const engine::Vec3& size, float radius, float uvUnit = 0.0f);
   // Horizontal, facing up; uv spans `tiles` repeats across it.
   static std::shared_ptr<engine::Mesh> plane(const engine::Vec2& size, const engine::Vec2& tiles = engine::Vec2(1),
                                              int divisions = 1);
@@ -58,6 +64,7 @@ class MeshBuilder {
   static std::shared_ptr<engine::Mesh> lathe(const std::vector<engine::Vec2>& profile, int segments,
                                              bool smoothProfile, std::string name);
   // A round basin in the unit cube: rim of the given thickness, floor at floorY.
+  // From 18 sides up it carries a stand-in with a third fewer (Mesh::light).
   static std::shared_ptr<engine::Mesh> fountainBasin(float rim = 0.08f, float floorY = -0.25f, int segments = 24);
   // Straight channel along z, open at both ends.
   static std::shared_ptr<engine::Mesh> channelStraight(const ChannelProfile& p = {});

@@ -71,6 +71,9 @@ std::shared_ptr<Material> Palette::water(int c) {
     m->shininess = 48;
     m->emission = Vec3(waterColour(k)) * 0.15f;
     m->doubleSided = true;  // planes turned over by their inlet stay visible
+    // Its shadow would fall under its own surface; as water starts and stops
+    // it would only make the shadow map redraw.
+    m->castShadows = false;
     return m;
   });
 }
@@ -92,6 +95,7 @@ std::shared_ptr<Material> Palette::foam(int c) {
   return cached(s, c, [](int k) {
     auto m = std::make_shared<Material>("foam" + std::to_string(k), glm::mix(waterColour(k), Vec4(1), 0.55f));
     m->emission = Vec3(0.15f);
+    m->castShadows = false;  // small and coming and going with the water
     return m;
   });
 }

@@ -61,6 +61,12 @@ std::shared_ptr<Mesh> lowered(std::shared_ptr<Mesh> mesh) {
   if (mesh.use_count() > 1) mesh = std::make_shared<Mesh>(*mesh);
   for (auto& p : mesh->positions) p += kBoxBack;
   mesh->changed();
+  if (mesh->light) {
+    auto light = std::make_shared<Mesh>(*mesh->light);
+    for (auto& p : light->positions) p += kBoxBack;
+    light->changed();
+    mesh->light = std::move(light);
+  }
   return mesh;
 }
 

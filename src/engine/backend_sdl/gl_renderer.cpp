@@ -293,6 +293,18 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
+  ready_ = true;
+  return true;
+}
+
+// Made at the first frame that casts a shadow, not at start: the cover and
+// the menus never need one, and its depth texture is megabytes inside the driver.
+bool GlRenderer::ensureShadowMap() {
+  if (shadowFbo_) return true;
+  if (shadowFailed_) return false;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -308,17 +320,16 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
-  const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!shadowOk) {
-    why = "shadow map framebuffer incomplete";
-    return false;
+  if (!ok) {
+    // Drawn without shadows from then on rather than not at all.
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    shadowFailed_ = true;
   }
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
-  ready_ = true;
-  return true;
+  return ok;
 }
 
 void GlRenderer::freeTargets() {
@@ -509,7 +520,10 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
     hi = glm::max(hi, it.worldMax);
     any = true;
   }
-  if (!any) return;
+  if (!any || !ensureShadowMap()) {
+    any = false;
+    return;
+  }
   // Nothing that casts or receives moved, and the light stands still: last
   // frame's shadow map still holds (a board at rest redraws no shadows).
   std::uint64_t sig = 1469598103934665603ull;
@@ -594,6 +608,12 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
+  if (path_ == Path::Light)
+    // Meshes with a lighter stand-in draw that instead (rounded boxes with
+    // fewer bevel steps): the rasteriser pays for every triangle, in both passes.
+    for (DrawItem& it : list.items)
+      if (it.mesh->light && it.submesh < it.mesh->light->submeshCount())
+        it.mesh = it.mesh->light;
   if (path_ == Path::Light && cam) {
     // Opaque things by their far end, not their centre: the ground and the
     // plinth then come after everything standing on them, and the depth test

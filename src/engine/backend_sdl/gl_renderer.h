@@ -37,7 +37,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Builds shaders and the shadow map; false with a reason on failure.
+  // Builds the shaders (the shadow map waits for the first frame that casts
+  // a shadow); false with a reason on failure.
   bool init(std::string& why, int samples = 4, Path path = Path::Auto);
   // Draws the engine's current state at width x height pixels into the
   // window's framebuffer (not yet presented).
@@ -75,7 +76,8 @@ class GlRenderer {
   // Called before each frame that will be presented: the time since the last
   // one steers the light path's scale (renders for captures do not).
   void frameShown();
-  int shadowMapSize() const { return shadowSize_; }
+  // Side of the shadow map in texels; 0 until a frame has cast a shadow.
+  int shadowMapSize() const { return shadowFbo_ ? shadowSize_ : 0; }
 
  private:
   struct GpuMesh {
@@ -99,6 +101,7 @@ class GlRenderer {
   void ensureTargets(int w, int h);
   void freeTargets();
   void shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any);
+  bool ensureShadowMap();
 
   struct LitProgram {
     GlShader shader;
@@ -118,7 +121,7 @@ class GlRenderer {
   float shadowTexelWorld_ = 0;
   Mat4 shadowViewProj_{1};
   std::uint64_t shadowSig_ = 0;
-  bool shadowValid_ = false;
+  bool shadowValid_ = false, shadowFailed_ = false;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   // Light path below full scale: the 3D pass's colour as a texture, sampled

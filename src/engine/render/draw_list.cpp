@@ -59,7 +59,7 @@ DrawList collectDrawList(const Engine& engine, const Camera* camera) {
         it.uvOffset = m->mainTextureOffset;
         it.uvScale = m->mainTextureScale;
         it.transparent = m->transparent;
-        it.castShadows = r->castShadows && !m->transparent;
+        it.castShadows = r->castShadows && m->castShadows && !m->transparent;
         it.worldMin = lo;
         it.worldMax = hi;
         it.worldCenter = (lo + hi) * 0.5f;

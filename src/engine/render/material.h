@@ -28,6 +28,10 @@ class Material {
   float specular = 0.12f;    // strength of the highlight
   float shininess = 24.0f;
   bool doubleSided = false;  // thin sheets seen from both sides (falling water)
+  // False keeps it out of the shadow map (it still receives shadows): water
+  // that comes and goes as it runs would otherwise redraw the map each time,
+  // for shadows hidden under its own surface.
+  bool castShadows = true;
 
   // A copy that can be changed without touching renderers sharing this one.
   std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class Mesh {
 
   Vec3 boundsMin{0};
   Vec3 boundsMax{0};
+  // A stand-in with fewer triangles that a software rasteriser's renderer
+  // draws instead (same submeshes, same outline within a pixel or two);
+  // null: this mesh. Only for drawing: colliders never see it. Whoever edits
+  // this mesh after building it rebuilds or clears the stand-in too.
+  std::shared_ptr<const Mesh> light;
 
   std::size_t submeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
   Submesh submesh(std::size_t i) const;
