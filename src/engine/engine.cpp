@@ -189,7 +189,10 @@ void Engine::flushDestroyed() {
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->awoken_) b->onDestroy();
-        if (b->wantsTriggerStay_) --g->stayListeners_;
+        if (b->wantsTriggerStay_) {
+          --g->stayListeners_;
+          ++stayListenersStamp_;
+        }
       }
       c->destroying();
       c->life_.reset();
@@ -562,12 +565,20 @@ void Engine::deliverTriggers() {
     }
   }
   // Stays only for objects that asked for them.
+  if (world_->pairsVersion() != stayPairsVersion_ || stayListenersStamp_ != stayPairsListeners_) {
+    stayPairs_.clear();
+    world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
+      Collider* a = reinterpret_cast<Collider*>(ua);
+      Collider* b = reinterpret_cast<Collider*>(ub);
+      if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stayPairs_.emplace_back(a, b);
+    });
+    stayPairsVersion_ = world_->pairsVersion();
+    stayPairsListeners_ = stayListenersStamp_;
+  }
+  if (stayPairs_.empty()) return;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
-  world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
-    Collider* a = reinterpret_cast<Collider*>(ua);
-    Collider* b = reinterpret_cast<Collider*>(ub);
-    if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stays.emplace_back(a, b);
-  });
+  stays.reserve(stayPairs_.size());
+  for (auto& [a, b] : stayPairs_) stays.emplace_back(a, b);
   for (auto& [ra, rb] : stays) {
     if (!ra || !rb || !ra->live() || !rb->live()) continue;
     toBehaviours(ra.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && rb) x.onTriggerStay(*rb); });

@@ -245,6 +245,11 @@ class Engine {
   std::vector<Behaviour*> updaters_, fixedUpdaters_, lateUpdaters_;
   // Reused every fixed step by deliverTriggers.
   std::vector<physics::TriggerEvent> triggerEvents_;
+  // The pairs that get trigger stays, worked out again only when the pair
+  // list or the objects asking for stays change.
+  std::vector<std::pair<Collider*, Collider*>> stayPairs_;
+  std::uint64_t stayPairsVersion_ = ~std::uint64_t{0};
+  std::uint64_t stayListenersStamp_ = 0, stayPairsListeners_ = ~std::uint64_t{0};
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponents_;
