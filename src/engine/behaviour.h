@@ -23,9 +23,11 @@ class Behaviour : public Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  // The defaults note that the class has no step of that kind, so the engine
+  // drops it from that step's list instead of calling it every frame.
+  virtual void update() { noSteps_ |= kNoUpdate; }
+  virtual void fixedUpdate() { noSteps_ |= kNoFixedUpdate; }
+  virtual void lateUpdate() { noSteps_ |= kNoLateUpdate; }
   virtual void onDestroy() {}
   // Trigger notifications go to every behaviour of both objects of a pair.
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -57,6 +59,8 @@ class Behaviour : public Component {
   void activateFirstTime() override;
   friend class Engine;
   friend class GameObject;
+  enum : unsigned char { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4 };
+  unsigned char noSteps_ = 0;  // steps this class does not override (found on first call)
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;

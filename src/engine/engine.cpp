@@ -167,6 +167,13 @@ void Engine::freeSubtree(GameObject* go) {
   for (GameObject* g : all) g->life_.reset();
 }
 
+void Engine::forgetBehaviours(const std::function<bool(Behaviour*)>& gone) {
+  std::erase_if(behaviours_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(fixedUpdaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
+}
+
 void Engine::flushDestroyed() {
   bool any = false;
   // Component removals first.
@@ -182,11 +189,14 @@ void Engine::flushDestroyed() {
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->awoken_) b->onDestroy();
-        if (b->wantsTriggerStay_) --g->stayListeners_;
+        if (b->wantsTriggerStay_) {
+          --g->stayListeners_;
+          ++stayListenersStamp_;
+        }
       }
       c->destroying();
       c->life_.reset();
-      std::erase_if(behaviours_, [c](Behaviour* b) { return b == c; });
+      forgetBehaviours([c](Behaviour* b) { return b == c; });
       std::erase_if(startQueue_, [c](Behaviour* b) { return b == c; });
       std::erase_if(g->components_, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
     }
@@ -202,7 +212,7 @@ void Engine::flushDestroyed() {
     }
   }
   if (!any) return;
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->life_ == nullptr; });
+  forgetBehaviours([](Behaviour* b) { return b->life_ == nullptr; });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->life_ == nullptr; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->life_ == nullptr; });
 }
@@ -321,6 +331,21 @@ void Engine::runStarts() {
   }
 }
 
+// Behaviours registered during the pass wait for the next one, as they would
+// in a pass over all behaviours (they have not started yet anyway).
+template <class Step>
+void Engine::runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step) {
+  bool drop = false;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!stepping(b)) continue;
+    step(b);
+    drop |= (b->noSteps_ & noStep) != 0;
+  }
+  if (drop) std::erase_if(list, [noStep](Behaviour* b) { return (b->noSteps_ & noStep) != 0; });
+}
+
 bool Engine::frame(float dt, FrameTime kind) {
   if (quitRequested_) return false;
   inFrame_ = true;
@@ -356,19 +381,11 @@ bool Engine::frame(float dt, FrameTime kind) {
     if (steps == 5) fixedAccumulator_ = 0;
   }
   // (3) frame steps
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (stepping(b)) b->update();
-  }
+  runSteps(updaters_, Behaviour::kNoUpdate, [](Behaviour* b) { b->update(); });
   // (4) delayed calls that fell due
   runDelayed();
   // (5) late work (camera)
-  const std::size_t m = behaviours_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (stepping(b)) b->lateUpdate();
-  }
+  runSteps(lateUpdaters_, Behaviour::kNoLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
   if (audio_) audio_->update(dt);
   // (6) render
   if (platform_) platform_->render(*this);
@@ -390,11 +407,7 @@ void Engine::runFrames(std::uint64_t n) {
 }
 
 void Engine::fixedStep() {
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (stepping(b)) b->fixedUpdate();
-  }
+  runSteps(fixedUpdaters_, Behaviour::kNoFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
   syncColliders();
   deliverTriggers();
 }
@@ -529,7 +542,7 @@ void toBehaviours(Collider* self, F&& f) {
 }  // namespace
 
 void Engine::deliverTriggers() {
-  std::vector<physics::TriggerEvent> events;
+  std::vector<physics::TriggerEvent>& events = triggerEvents_;
   world_->step(events);
   // Hold both sides by handle: a handler may destroy or deactivate either.
   struct Pending {
@@ -552,12 +565,20 @@ void Engine::deliverTriggers() {
     }
   }
   // Stays only for objects that asked for them.
+  if (world_->pairsVersion() != stayPairsVersion_ || stayListenersStamp_ != stayPairsListeners_) {
+    stayPairs_.clear();
+    world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
+      Collider* a = reinterpret_cast<Collider*>(ua);
+      Collider* b = reinterpret_cast<Collider*>(ub);
+      if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stayPairs_.emplace_back(a, b);
+    });
+    stayPairsVersion_ = world_->pairsVersion();
+    stayPairsListeners_ = stayListenersStamp_;
+  }
+  if (stayPairs_.empty()) return;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> stays;
-  world_->forEachPairUser([&](std::uint64_t ua, std::uint64_t ub) {
-    Collider* a = reinterpret_cast<Collider*>(ua);
-    Collider* b = reinterpret_cast<Collider*>(ub);
-    if (a->gameObject()->wantsTriggerStay() || b->gameObject()->wantsTriggerStay()) stays.emplace_back(a, b);
-  });
+  stays.reserve(stayPairs_.size());
+  for (auto& [a, b] : stayPairs_) stays.emplace_back(a, b);
   for (auto& [ra, rb] : stays) {
     if (!ra || !rb || !ra->live() || !rb->live()) continue;
     toBehaviours(ra.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && rb) x.onTriggerStay(*rb); });

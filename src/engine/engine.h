@@ -20,6 +20,7 @@ namespace fontanal::engine {
 
 namespace physics {
 class CollisionWorld;
+struct TriggerEvent;
 }
 namespace audio {
 class AudioDevice;
@@ -215,7 +216,17 @@ class Engine {
 
   void beginBuild();
   void endBuild();
-  void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+  void registerBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    updaters_.push_back(b);
+    fixedUpdaters_.push_back(b);
+    lateUpdaters_.push_back(b);
+  }
+  // Calls one kind of step on a step list, in order, then drops the
+  // behaviours found to have none of that kind.
+  template <class Step>
+  void runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step);
+  void forgetBehaviours(const std::function<bool(Behaviour*)>& gone);
   void queueStart(Behaviour* b);
   void runStarts();
   void fixedStep();
@@ -229,6 +240,16 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // The behaviours in registration order that may have each kind of step:
+  // subsequences of behaviours_, so steps run in the same order.
+  std::vector<Behaviour*> updaters_, fixedUpdaters_, lateUpdaters_;
+  // Reused every fixed step by deliverTriggers.
+  std::vector<physics::TriggerEvent> triggerEvents_;
+  // The pairs that get trigger stays, worked out again only when the pair
+  // list or the objects asking for stays change.
+  std::vector<std::pair<Collider*, Collider*>> stayPairs_;
+  std::uint64_t stayPairsVersion_ = ~std::uint64_t{0};
+  std::uint64_t stayListenersStamp_ = 0, stayPairsListeners_ = ~std::uint64_t{0};
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponents_;

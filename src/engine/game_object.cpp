@@ -24,7 +24,10 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     engine_->registerBehaviour(b);
-    if (b->wantsTriggerStay_) ++stayListeners_;
+    if (b->wantsTriggerStay_) {
+      ++stayListeners_;
+      ++engine_->stayListenersStamp_;
+    }
   }
   if (!pendingActivation_ && activeInHierarchy_) applyLive();
 }

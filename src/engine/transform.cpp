@@ -60,6 +60,9 @@ void Transform::setLocalPosition(const Vec3& p) {
 }
 void Transform::setLocalRotation(const Quat& q) {
   const Quat r = glm::normalize(q);
+  // Setting the same turn again (a camera at rest, every frame) changes
+  // nothing: no new stamp, so collider syncs need not look at every collider.
+  if (r == localRot_) return;
   const bool rigid = r == localRot_ || uniformAbove();
   localRot_ = r;
   markDirty(rigid);

@@ -28,14 +28,23 @@ int CascadeBase::side() const {
 }
 
 int CascadeBase::measure(const float* depths, int count, int none) {
-  const Vec3 base = transform()->position() + sideConstants(side()).neighbour;
   if (count <= 0) return none;
   LastMeasure& m = last_;
-  const bool sameProbes = m.valid && m.base == base && m.depths == depths && m.count == count && m.none == none &&
-                          m.mask == mascaraSuelo && m.radius == sphereRadius;
-  // Nothing changed anywhere in the collision world: the same answer.
+  const Transform* t = transform();
+  const int sd = side();
+  const bool sameAsked = m.valid && m.depths == depths && m.count == count && m.none == none &&
+                         m.mask == mascaraSuelo && m.radius == sphereRadius && m.side == sd;
+  // Nothing changed anywhere in the collision world and the cascade did not
+  // move: the same answer, without working out where the probes are.
   const std::uint64_t clock = engine().collisionChangeClock();
+  if (sameAsked && m.clock == clock && m.pose == t->changeStamp()) {
+    landingPoint = m.landing;
+    return m.result;
+  }
+  const Vec3 base = t->position() + sideConstants(sd).neighbour;
+  const bool sameProbes = sameAsked && m.base == base;
   if (sameProbes && m.clock == clock) {
+    m.pose = t->changeStamp();
     landingPoint = m.landing;
     return m.result;
   }
@@ -50,6 +59,7 @@ int CascadeBase::measure(const float* depths, int count, int none) {
       engine().collisionChangeStamp(base - Vec3(r, hi + r, r), base + Vec3(r, r - lo, r));
   if (sameProbes && m.stamp == stamp) {
     m.clock = clock;
+    m.pose = t->changeStamp();
     landingPoint = m.landing;
     return m.result;
   }
@@ -61,7 +71,8 @@ int CascadeBase::measure(const float* depths, int count, int none) {
       break;
     }
   }
-  m = {true, clock, stamp, base, depths, count, none, mascaraSuelo, sphereRadius, result, landingPoint};
+  m = {true, clock, stamp, base, t->changeStamp(), sd, depths, count, none, mascaraSuelo, sphereRadius, result,
+       landingPoint};
   return result;
 }
 

@@ -66,6 +66,8 @@ class CascadeBase : public engine::Behaviour {
     std::uint64_t clock = 0;  // the world's change clock when last checked
     std::uint64_t stamp = 0;  // the probes' cells' change stamp then
     engine::Vec3 base{0};
+    std::uint64_t pose = 0;  // the transform's change stamp then
+    int side = 0;
     const float* depths = nullptr;
     int count = 0, none = 0;
     std::uint32_t mask = 0;

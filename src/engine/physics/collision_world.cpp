@@ -156,6 +156,7 @@ void CollisionWorld::leaveWorld(std::uint32_t s) {
     if (it != pairs_.end() && *it == p) {
       pairSlots_.erase(pairSlots_.begin() + (it - pairs_.begin()));
       pairs_.erase(it);
+      ++pairsVersion_;
     }
     eraseSorted(slots_[o].partners, s);
   }
@@ -426,6 +427,7 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
   }
   pairs_.swap(scratchPairs_);
   pairSlots_.swap(scratchSlots_);
+  ++pairsVersion_;
 
   // A pair cannot both start and end in one step, so the two lists are disjoint.
   std::size_t i = 0, j = 0;

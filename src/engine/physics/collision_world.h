@@ -101,6 +101,9 @@ class CollisionWorld {
   // Current pairs, sorted by (a, b), as of the last step (minus pairs that a
   // remove or disable ended since).
   const std::vector<TriggerPair>& pairs() const { return pairs_; }
+  // Changes whenever the pair list does: a caller may keep what it worked out
+  // from the pairs while this stays the same.
+  std::uint64_t pairsVersion() const { return pairsVersion_; }
   template <class F>
   void forEachPair(F&& f) const {
     for (const TriggerPair& p : pairs_) f(p.a, p.b);
@@ -221,6 +224,7 @@ class CollisionWorld {
   std::uint64_t clock_ = 0;       // the last change stamp handed out
   std::uint64_t largeStamp_ = 0;  // the last change of a large collider (in every query's reach)
   std::vector<TriggerPair> pairs_;
+  std::uint64_t pairsVersion_ = 0;
   struct SlotPair {
     std::uint32_t a, b;
   };
