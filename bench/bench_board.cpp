@@ -29,7 +29,13 @@ GameObject* piece(Engine& e, const Vec3& root) {
   for (int k = 0; k < 5; ++k) {
     GameObject* inlet = e.createObject("origen", esferas->transform());
     inlet->setLayer(layers::kIgnoreRaycast);
-    inlet->transform()->setLocalPosition(Vec3(k == 1 ? -0.08f : k == 3 ? 0.08f : 0, -0.38f, k == 2 ? 0.08f : k == 4 ? -0.08f : 0));
+    inlet->transform()->setLocalPosition(Vec3(k == 1   ? -0.08f
+                                              : k == 3 ? 0.08f
+                                                       : 0,
+                                              -0.38f,
+                                              k == 2   ? 0.08f
+                                              : k == 4 ? -0.08f
+                                                       : 0));
     auto* s = inlet->addComponent<SphereCollider>();
     s->setRadius(0.2f);
     s->setTrigger(true);

@@ -259,7 +259,8 @@ struct BulletWorld {
       const SceneCollider& c = sc.colliders[i];
       std::unique_ptr<btCollisionShape> shape;
       if (c.desc.kind == ShapeKind::Sphere) {
-        const WorldSphere s = makeWorldSphere(c.desc.center, c.desc.radius, c.pose.position, c.pose.rotation, c.pose.scale);
+        const WorldSphere s =
+            makeWorldSphere(c.desc.center, c.desc.radius, c.pose.position, c.pose.rotation, c.pose.scale);
         shape = std::make_unique<btSphereShape>(s.radius);
       } else {
         const WorldBox b = makeWorldBox(c.desc.center, c.desc.size, c.pose.position, c.pose.rotation, c.pose.scale);
@@ -270,7 +271,8 @@ struct BulletWorld {
       obj->setCollisionShape(shape.get());
       obj->setWorldTransform(transformOf(c, c.pose));
       obj->setUserIndex(int(i));
-      if (c.desc.isTrigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (c.desc.isTrigger)
+        obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       // Solid-solid pairs are filtered out in the broadphase, as ours never forms them.
       if (c.desc.isTrigger)
         world.addCollisionObject(obj.get(), kTriggerGroup, kSolidGroup | kTriggerGroup);
@@ -368,7 +370,8 @@ void BM_BulletRay(benchmark::State& state) {
   for (auto _ : state) {
     hits = 0;
     for (const glm::vec3& t : targets) {
-      btCollisionWorld::ClosestRayResultCallback cb(bt(kCamera), bt(kCamera + glm::normalize(t - kCamera) * kRayLength));
+      btCollisionWorld::ClosestRayResultCallback cb(bt(kCamera),
+                                                    bt(kCamera + glm::normalize(t - kCamera) * kRayLength));
       cb.m_collisionFilterGroup = kTriggerGroup;
       cb.m_collisionFilterMask = kSolidGroup;
       b.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
@@ -391,7 +394,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0) return 0;  // near misses are reported too; not overlaps
-    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
     const int id = other->getUserIndex();
     if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
     return 0;

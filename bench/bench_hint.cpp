@@ -67,12 +67,11 @@ BENCHMARK(BM_HintAllShippedLevels)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
   for (const Shipped& s : shipped())
-    benchmark::RegisterBenchmark(("BM_Hint/level:" + std::to_string(s.level)).c_str(),
-                                 [b = s.board](benchmark::State& st) {
-                                   const auto limits = hintLimits();
-                                   for (auto _ : st) benchmark::DoNotOptimize(levelgen::nextMove(b, limits));
-                                 })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Hint/level:" + std::to_string(s.level)).c_str(), [b = s.board](
+                                                                                           benchmark::State& st) {
+      const auto limits = hintLimits();
+      for (auto _ : st) benchmark::DoNotOptimize(levelgen::nextMove(b, limits));
+    })->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -5,11 +5,11 @@
 // plays on the 7x7 board, level 8 on the 5x5 one.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
 #include <string>
 
 #include "content/catalog.h"
@@ -89,7 +89,8 @@ void playScene(benchmark::State& state) {
   state.counters["culled"] = window->renderer().stats().culled;
   state.counters["triangles"] = window->renderer().stats().triangles;
   // The share of frames that redrew the shadow map (0 when it was kept).
-  state.counters["shadowRedraws"] = static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["shadowRedraws"] =
+      static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["samples"] = window->renderer().samples();
   state.counters["shadowMap"] = window->renderer().shadowMapSize();
   state.counters["scale"] = window->renderer().renderScale();

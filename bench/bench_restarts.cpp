@@ -11,12 +11,12 @@
 
 #include "content/catalog.h"
 #include "core/parts.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/engine.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui_system.h"
+#include "play/save_load_manager.h"
 
 namespace {
 

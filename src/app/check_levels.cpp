@@ -51,8 +51,8 @@ constexpr double kReplaySeconds = 30;    // (c) ... and the replayed board after
 constexpr int kDragFrames = 12, kHoldFrames = 3;
 // Frames for the view to finish a quarter turn (it eases in over about a second).
 constexpr int kTurnFrames = 90;
-constexpr int kSettleLimit = 600;        // frames a dropped piece may take to land
-constexpr float kLanded = 0.01f;         // how close to its cell a landed piece must be
+constexpr int kSettleLimit = 600;  // frames a dropped piece may take to land
+constexpr float kLanded = 0.01f;   // how close to its cell a landed piece must be
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -145,7 +145,8 @@ LevelProof LevelProver::prove(int level, const CatalogueEntry* entry) {
   const auto t0 = Clock::now();
   engine::Engine& e = *engine_;
   std::vector<std::string> failures;
-  if (!e.storage().hasResource("gm" + std::to_string(level)) || !e.storage().hasResource("so" + std::to_string(level))) {
+  if (!e.storage().hasResource("gm" + std::to_string(level)) ||
+      !e.storage().hasResource("so" + std::to_string(level))) {
     p.detail = "no packaged files (gm" + std::to_string(level) + ", so" + std::to_string(level) + ")";
     p.seconds = since(t0);
     return p;
@@ -204,8 +205,7 @@ std::string LevelProver::replay(const CatalogueEntry& entry) {
   e.runFrames(10);
   for (std::size_t i = 0; i < entry.moves.size(); ++i) {
     if (C::misionComplete) return "the level completed before move " + std::to_string(i + 1);
-    if (std::string r = drag(entry.moves[i]); !r.empty())
-      return "move " + std::to_string(i + 1) + " refused: " + r;
+    if (std::string r = drag(entry.moves[i]); !r.empty()) return "move " + std::to_string(i + 1) + " refused: " + r;
   }
   if (C::misionComplete) return "";
   if (runUntilComplete(kReplaySeconds) < 0)
@@ -357,8 +357,8 @@ bool number(const std::string& s, int& v) {
     for (int level = 0; in && std::fscanf(in, "%d", &level) == 1 && level > 0;) {
       auto it = catalogue.find(level);
       const LevelProof p = prover.prove(level, it == catalogue.end() ? nullptr : &it->second);
-      nlohmann::json j = {{"level", p.level}, {"ok", p.ok},   {"skip", p.cSkipped}, {"detail", p.detail},
-                          {"s", p.seconds},   {"a", p.a},     {"b", p.b},           {"c", p.c}};
+      nlohmann::json j = {{"level", p.level}, {"ok", p.ok}, {"skip", p.cSkipped}, {"detail", p.detail},
+                          {"s", p.seconds},   {"a", p.a},   {"b", p.b},           {"c", p.c}};
       const std::string line = j.dump() + "\n";
       if (::write(results, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
         code = 1;
@@ -563,7 +563,8 @@ int checkLevels(const std::vector<std::string>& args, std::ostream& out, std::os
       a.all = true;
     } else if (k == "--from" || k == "--to") {
       if (!value(v, kFirstLevel, kLastLevel))
-        return usageError(err, k + " needs a level number " + std::to_string(kFirstLevel) + ".." + std::to_string(kLastLevel));
+        return usageError(
+            err, k + " needs a level number " + std::to_string(kFirstLevel) + ".." + std::to_string(kLastLevel));
       (k == "--from" ? a.from : a.to) = v;
     } else if (k == "--every") {
       if (!value(v, 1, 1000)) return usageError(err, "--every needs a whole number 1..1000");
@@ -676,8 +677,8 @@ int checkLevels(const std::vector<std::string>& args, std::ostream& out, std::os
     }
   }
   const double k = static_cast<double>(levels.size());
-  out << "checked " << levels.size() << " levels with " << jobs << (jobs == 1 ? " job" : " jobs") << " in "
-      << fmt(wall) << " s: " << ok << " ok, " << failed << " failed, (c) skipped on " << skipped << "\n"
+  out << "checked " << levels.size() << " levels with " << jobs << (jobs == 1 ? " job" : " jobs") << " in " << fmt(wall)
+      << " s: " << ok << " ok, " << failed << " failed, (c) skipped on " << skipped << "\n"
       << "per level " << fmt(sum / k, 3) << " s (a " << fmt(sa / k, 3) << ", b " << fmt(sb / k, 3) << ", c "
       << fmt(sc / k, 3) << "), slowest level " << slowLevel << " " << fmt(slowest, 3) << " s\n";
   return failed ? 1 : 0;

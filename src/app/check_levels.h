@@ -27,10 +27,10 @@ struct LevelProof {
   int level = 0;
   bool ok = false;
   bool cSkipped = false;
-  std::string detail;    // what failed, or why (c) was skipped
-  double seconds = 0;    // wall time of the three checks
+  std::string detail;          // what failed, or why (c) was skipped
+  double seconds = 0;          // wall time of the three checks
   double a = 0, b = 0, c = 0;  // wall time of each
-  std::string line() const;  // "level 12 ok a b c 0.21s", "level 13 FAIL (c) move 2 refused: ..."
+  std::string line() const;    // "level 12 ok a b c 0.21s", "level 13 FAIL (c) move 2 refused: ..."
 };
 
 // Proves levels with the game itself, headless: each level opens in its

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/check_levels.h"
 #include "content/templates/templates.h"
 #include "core/nrbf_writer.h"
-#include "engine/engine.h"
 #include "core/save_json.h"
+#include "engine/engine.h"
 #include "engine/files.h"
-#include "app/check_levels.h"
 #include "levelgen/generator.h"
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
@@ -68,7 +68,8 @@ ojson entryOf(const GeneratedLevel& l) {
   e["par"] = l.solution.par;
   ojson moves = ojson::array();
   for (const Move& m : l.solution.moves)
-    moves.push_back({{"from", {l.start.cellX(m.from), l.start.cellZ(m.from)}}, {"to", {l.start.cellX(m.to), l.start.cellZ(m.to)}}});
+    moves.push_back(
+        {{"from", {l.start.cellX(m.from), l.start.cellZ(m.from)}}, {"to", {l.start.cellX(m.to), l.start.cellZ(m.to)}}});
   e["moves"] = moves;
   e["solutionsAtPar"] = l.solution.solutionsAtPar;
   e["solutionsAtParPlus1"] = l.solution.solutionsAtParPlus1;
@@ -141,8 +142,8 @@ bool proveInGame(const fs::path& root, std::map<int, PackResult>& results, std::
         }
         if (mended) {
           ++reordered;
-          out << "level " << l.level << ": the game completes its par moves only in another order; listed so ("
-              << first << ")\n";
+          out << "level " << l.level << ": the game completes its par moves only in another order; listed so (" << first
+              << ")\n";
         } else {
           ok = false;
           err << "fontanal: the game does not prove " << first << "\n";
@@ -164,10 +165,11 @@ double median(std::vector<double> v) {
 }
 
 void printGates(std::ostream& out, const GateCounts& g) {
-  out << "  candidates " << g.candidates << ", accepted " << g.accepted << "; refused: no room " << g.notBuilt << ", stray contact " << g.strayContact
-      << ", solved board incomplete " << g.solvedNotComplete << ", ambiguous " << g.ambiguous << ", complete at start "
-      << g.startComplete << ", a target full at start " << g.startPartlyFull << ", no solution within par "
-      << g.unsolved << ", par not provable in budget " << g.unproven << ", below the pack's par " << g.belowMinPar << ", ambiguous on the par path " << g.ambiguousOnPath
+  out << "  candidates " << g.candidates << ", accepted " << g.accepted << "; refused: no room " << g.notBuilt
+      << ", stray contact " << g.strayContact << ", solved board incomplete " << g.solvedNotComplete << ", ambiguous "
+      << g.ambiguous << ", complete at start " << g.startComplete << ", a target full at start " << g.startPartlyFull
+      << ", no solution within par " << g.unsolved << ", par not provable in budget " << g.unproven
+      << ", below the pack's par " << g.belowMinPar << ", ambiguous on the par path " << g.ambiguousOnPath
       << ", too many solutions " << g.tooManySolutions << ", unused piece " << g.unusedPiece << ", duplicate "
       << g.duplicate << ", lacks the pack's idea " << g.lacksIdea << "; knob relaxed " << g.relaxed << "\n";
 }
@@ -198,7 +200,8 @@ void printPack(std::ostream& out, const PackRules& r, const PackResult& res, dou
   if (hasPrevious) {
     int above = 0;
     for (int i = 0; i < std::min(3, n); ++i) above += res.levels[static_cast<std::size_t>(i)].score >= previousMedian;
-    out << "  first three levels below the previous pack's median (" << previousMedian << "): " << 3 - above << " of 3\n";
+    out << "  first three levels below the previous pack's median (" << previousMedian << "): " << 3 - above
+        << " of 3\n";
   }
   printGates(out, res.gates);
   out.flush();
@@ -218,7 +221,8 @@ int levelsTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (i + 1 >= args.size()) return usageError(err, a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--part") {
-      if (!number(v, onlyPart) || onlyPart < 1 || onlyPart > 11) return usageError(err, "--part takes 1..11, not '" + v + "'");
+      if (!number(v, onlyPart) || onlyPart < 1 || onlyPart > 11)
+        return usageError(err, "--part takes 1..11, not '" + v + "'");
     } else if (a == "--seed") {
       if (!number(v, seed)) return usageError(err, "--seed takes a whole number, not '" + v + "'");
     } else if (a == "--out") {

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace fontanal::app {
@@ -140,8 +140,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (!v) return std::nullopt;
       const auto x = v->find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) ||
-          w < 16 || h < 16 || w > 8192 || h > 8192) {
+      if (x == std::string::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 8192 || h > 8192) {
         error = "--size needs WxH, e.g. 1280x720, not '" + *v + "'";
         return std::nullopt;
       }

@@ -11,7 +11,7 @@
 namespace fontanal::engine {
 class Engine;
 class Preferences;
-}
+}  // namespace fontanal::engine
 
 namespace fontanal::app {
 

@@ -1,8 +1,8 @@
 #include "app/session.h"
 
 #include <chrono>
-#include <iostream>
 #include <cstdint>
+#include <iostream>
 #include <vector>
 
 #include "content/sounds/game_sounds.h"

@@ -76,8 +76,9 @@ int solveTool(const std::vector<std::string>& args, std::ostream& out, std::ostr
     j["par"] = s.solved ? s.par : -1;
     j["moves"] = nlohmann::json::array();
     for (const levelgen::Move& m : s.moves)
-      j["moves"].push_back({{"from", {static_cast<int>(b.board.cellX(m.from)), static_cast<int>(b.board.cellZ(m.from))}},
-                            {"to", {static_cast<int>(b.board.cellX(m.to)), static_cast<int>(b.board.cellZ(m.to))}}});
+      j["moves"].push_back(
+          {{"from", {static_cast<int>(b.board.cellX(m.from)), static_cast<int>(b.board.cellZ(m.from))}},
+           {"to", {static_cast<int>(b.board.cellX(m.to)), static_cast<int>(b.board.cellZ(m.to))}}});
     j["solutionsAtPar"] = s.solutionsAtPar;
     j["solutionsAtParPlus1"] = s.solutionsAtParPlus1;
     j["countsComplete"] = s.countsComplete;

@@ -14,7 +14,7 @@ class NewAudioManager : public engine::Behaviour {
   static NewAudioManager* nam();
 
   engine::audio::ClipPtr movesound;
-  engine::audio::ClipPtr refusesound;  // a press on a piece that stays put
+  engine::audio::ClipPtr refusesound;           // a press on a piece that stays put
   engine::Ref<engine::audio::AudioSource> sfx;  // null: one on this object, made at start
 
   void start() override;

@@ -104,8 +104,7 @@ CameraFit fitCamera(int cells, float aspect) {
   const ScreenBand band = bandFor(std::max(0.2f, aspect));
   // The board's box: from under the plinth to a stacked piece's top.
   Vec3 corners[8];
-  for (int i = 0; i < 8; ++i)
-    corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 10.0f : -5.0f, i & 4 ? half : -half);
+  for (int i = 0; i < 8; ++i) corners[i] = Vec3(i & 1 ? half : -half, i & 2 ? 10.0f : -5.0f, i & 4 ? half : -half);
   auto extent = [&](float r, float lift, float& xs, float& lo, float& hi) {
     xs = 0;
     lo = 1e9f;
@@ -194,8 +193,10 @@ BoardRig addBoardRig(Engine& e, const BoardRigOptions& o) {
       }
 
   // Guide planes and markers.
-  GameObject* plano = marker(e, "planoGuia", quad(), glow("guia.valid", Vec4(1, 1, 0.55f, 0.55f)), Vec3(18, 1, 18), 0.35f);
-  GameObject* plano1 = marker(e, "planoGuia1", quad(), glow("guia.refused", Vec4(1, 0.25f, 0.2f, 0.55f)), Vec3(18, 1, 18), 0.35f);
+  GameObject* plano =
+      marker(e, "planoGuia", quad(), glow("guia.valid", Vec4(1, 1, 0.55f, 0.55f)), Vec3(18, 1, 18), 0.35f);
+  GameObject* plano1 =
+      marker(e, "planoGuia1", quad(), glow("guia.refused", Vec4(1, 0.25f, 0.2f, 0.55f)), Vec3(18, 1, 18), 0.35f);
   GameObject* puntero = marker(e, "esferaGuia", diamond(), glow("guia.pointer", Vec4(1, 1, 1, 0.8f)), Vec3(0.8f));
   GameObject* sonda = marker(e, "esferita", diamond(), glow("guia.probe", Vec4(0.4f, 0.9f, 1, 0.6f)), Vec3(0.5f));
   plano->setActive(false);

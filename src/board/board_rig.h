@@ -15,8 +15,8 @@ class SwipeHandler2;
 class RotateCamera3;
 
 struct BoardRigOptions {
-  int cells = 5;             // 5, 6 or 7: board of cells x cells, last cell centre at 60
-  bool dropSurfaces = true;  // one "Map" drop surface per board cell
+  int cells = 5;                // 5, 6 or 7: board of cells x cells, last cell centre at 60
+  bool dropSurfaces = true;     // one "Map" drop surface per board cell
   bool circularSwipes = false;  // SwipeHandler3 instead of SwipeHandler2
 };
 

@@ -22,9 +22,7 @@ struct CarryProbe {
   // More solids than any template gives a piece.
   static constexpr int kMaxOwnHits = 32;
 
-  bool own(const engine::Collider* c) const {
-    return carried && c && c->gameObject()->transform()->isChildOf(carried);
-  }
+  bool own(const engine::Collider* c) const { return carried && c && c->gameObject()->transform()->isChildOf(carried); }
 
   // Closest solid hit along the ray that is not part of the carried piece.
   // A ray that starts inside a collider hits it at distance 0, so stepping a
@@ -57,15 +55,15 @@ struct CarryProbe {
 
   // How a controller turns a carry ray's hit on a drop surface into a target.
   struct DropRule {
-    float minHitX, minHitZ, maxHitZ;   // bounds of the hit point (no upper x bound)
-    float minX, minZ, maxXZ;           // bounds of the target
-    int maxClimb;                      // occupied levels climbed at the most
-    float probeAbove;                  // a level's probes stand this far over it
-    float level;                       // one stacking level
-    float radius;                      // of every probe
-    std::uint32_t occupied;            // an occupied level, when climbing
-    std::uint32_t forbidden;           // a floor that takes no drop
-    float heightLimit;                 // a target this high or higher is refused
+    float minHitX, minHitZ, maxHitZ;  // bounds of the hit point (no upper x bound)
+    float minX, minZ, maxXZ;          // bounds of the target
+    int maxClimb;                     // occupied levels climbed at the most
+    float probeAbove;                 // a level's probes stand this far over it
+    float level;                      // one stacking level
+    float radius;                     // of every probe
+    std::uint32_t occupied;           // an occupied level, when climbing
+    std::uint32_t forbidden;          // a floor that takes no drop
+    float heightLimit;                // a target this high or higher is refused
   };
   struct Drop {
     engine::Vec3 hit;     // the hit point, clamped

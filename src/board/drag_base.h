@@ -25,9 +25,9 @@ class DragBase : public engine::Behaviour {
   // Settings.
   float varx = -20, vary = 20;  // pixel offset of the carry ray
   float sphereRadius = 1;
-  float distancia = 8;   // above a handle: where something standing on the piece would be
-  float subeRayo = 4.2f; // above a target level: inside a piece standing there
-  float arribay = 8;     // one stacking level
+  float distancia = 8;                  // above a handle: where something standing on the piece would be
+  float subeRayo = 4.2f;                // above a target level: inside a piece standing there
+  float arribay = 8;                    // one stacking level
   std::uint32_t mascara = boardMask();  // something standing on the piece, at pick time
 
   // Per-carry state.

@@ -8,8 +8,8 @@ namespace fontanal {
 // remembers it in "helpRotation".
 class HelpRotate : public engine::Behaviour {
  public:
-  engine::Ref<engine::Behaviour> fadeOut;      // fades the hint out when enabled
-  engine::Ref<engine::GameObject> Rotation;    // the hint itself
+  engine::Ref<engine::Behaviour> fadeOut;    // fades the hint out when enabled
+  engine::Ref<engine::GameObject> Rotation;  // the hint itself
   bool checkSwipe = true;
 
   void update() override;

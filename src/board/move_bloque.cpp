@@ -47,8 +47,7 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(
 }  // namespace
 
 MoveBloque::MoveBloque()
-    : mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)),
-      mascaraBloque(boardMask()) {}
+    : mascaraSuelo(boardMask()), mascaraSuelo1(layers::bit(layers::kSuelo1)), mascaraBloque(boardMask()) {}
 
 void MoveBloque::awake() {
   inicioFijacion = true;
@@ -73,7 +72,6 @@ float MoveBloque::maxGlideFactor() const {
     return 1.0f - factorDiferencia1 / factorDiferencia;
   return 1.0f;
 }
-
 
 GameObject* MoveBloque::pieceInFlight(Vec3& landing) const {
   if (!fijarPieza && !isMouseDragging) return nullptr;
@@ -151,7 +149,8 @@ void MoveBloque::cancel() {
   if (h && !h->destroyRequested()) {
     if (h->layer() == layers::kIgnoreRaycast) h->setLayer(layers::kBloque);
     if (GameObject* root = pieza(); root && !root->destroyRequested()) {
-      if (GameObject* p = planoGuia.get()) root->transform()->setPosition(p->transform()->position() + Vec3(0, kDropAbove, 0));
+      if (GameObject* p = planoGuia.get())
+        root->transform()->setPosition(p->transform()->position() + Vec3(0, kDropAbove, 0));
       setWaterDetection(root, true);
     }
   }
@@ -334,9 +333,9 @@ void MoveBloque::carry() {
 
   place(esferaGuia, hit->point);
   target1 = surface;
-  const CarryProbe::Drop drop = probe.dropOn(
-      *hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
-             mascaraSuelo, mascaraSuelo1, geometry::kHeightLimit});
+  const CarryProbe::Drop drop =
+      probe.dropOn(*hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
+                          mascaraSuelo, mascaraSuelo1, geometry::kHeightLimit});
   CarryProbe::record(*this, drop);
   checkSuelo1 = drop.forbiddenFloor;
   planoG = !drop.refused;

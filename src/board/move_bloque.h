@@ -24,17 +24,17 @@ class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFli
   engine::Ref<engine::GameObject> planoGuia1;  // on a refused target
 
   // Settings (and DragBase's).
-  float smoothSpeed = 10.5f;   // final glide, fraction of the way per second
-  float smoothSpeed1 = 2.4f;   // following the pointer
+  float smoothSpeed = 10.5f;       // final glide, fraction of the way per second
+  float smoothSpeed1 = 2.4f;       // following the pointer
   float minX = -20, minZ = -20;    // lower bounds of the pointer's hit point
   float minX2 = -20, minZ2 = -20;  // lower bounds of the target
   // Fractions of the initial drop height: water back on, then the snap.
   // factorDiferencia1 < factorDiferencia, both in (0, 1).
   float factorDiferencia = 0.1f;
   float factorDiferencia1 = 0.02f;
-  std::uint32_t mascaraSuelo;  // an occupied level, when climbing a stack
-  std::uint32_t mascaraSuelo1; // a forbidden floor at the target level
-  std::uint32_t mascaraBloque; // an obstacle beside the carried piece
+  std::uint32_t mascaraSuelo;   // an occupied level, when climbing a stack
+  std::uint32_t mascaraSuelo1;  // a forbidden floor at the target level
+  std::uint32_t mascaraBloque;  // an obstacle beside the carried piece
 
   // Per-carry state (and DragBase's).
   bool fijarPieza = false;
@@ -115,7 +115,7 @@ class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFli
   engine::Camera* camera() const;
 
   engine::Vec3 grabOffset_{0};  // piece root minus the finger's point at its height, at the grab
-  engine::Vec3 lastSpot_{0};  // the carry's last spot without the obstacle lift
+  engine::Vec3 lastSpot_{0};    // the carry's last spot without the obstacle lift
 
   // A piece starts moving toward `dropPoint`: the guide plane shows under it
   // and the view stops turning.
@@ -128,7 +128,7 @@ class MoveBloque : public DragBase, public shared::MoveBloque, public PieceInFli
   bool sentBack_ = false;
   engine::Ref<engine::GameObject> shaking_;
   float shakeLeft_ = 0;
-  bool ownsFlag_ = false;     // MoviendoBloque was set by this controller
+  bool ownsFlag_ = false;  // MoviendoBloque was set by this controller
 };
 
 }  // namespace fontanal

@@ -18,8 +18,8 @@ namespace {
 constexpr int kMaxClimb = 3;
 constexpr float kMaxTargetXZ = 100.0f;
 constexpr float kMaxHitZ = 120.0f;
-constexpr int kWaterOnAfter = 15;    // glide frames before water detection returns
-constexpr int kSnapAfter = 30;       // glide frames before the snap
+constexpr int kWaterOnAfter = 15;  // glide frames before water detection returns
+constexpr int kSnapAfter = 30;     // glide frames before the snap
 
 void place(const Ref<GameObject>& g, const Vec3& p) {
   if (GameObject* o = g.get()) o->transform()->setPosition(p);
@@ -105,8 +105,8 @@ void MoveBloqueDesign2::carry() {
   target1 = surface;
   // No height limit in the designer.
   const CarryProbe::Drop drop =
-      probe.dropOn(*hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay,
-                          sphereRadius, mascaraSuelo, mascaraSuelo1, std::numeric_limits<float>::max()});
+      probe.dropOn(*hit, {minX, minZ, kMaxHitZ, minX2, minZ2, kMaxTargetXZ, kMaxClimb, subeRayo, arribay, sphereRadius,
+                          mascaraSuelo, mascaraSuelo1, std::numeric_limits<float>::max()});
   CarryProbe::record(*this, drop);
   checkSuelo1 = drop.forbiddenFloor;
   const Vec3 target = drop.target;

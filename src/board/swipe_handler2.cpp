@@ -30,9 +30,7 @@ void SwipeHandler2::GirarIzquierda() {
   marcarGirado();
 }
 
-int SwipeHandler2::swipeTerminado() const {
-  return endedFrame_ == engine().time().frameCount ? endedDir_ : 0;
-}
+int SwipeHandler2::swipeTerminado() const { return endedFrame_ == engine().time().frameCount ? endedDir_ : 0; }
 
 void SwipeHandler2::update() {
   if (MoveBloque::MoviendoBloque || MoveBloque::pulsacionRechazada) return;

@@ -16,8 +16,8 @@ enum class FlickType { Inertia = 0, MoveOne = 1 };
 class SwipeHandler2 : public engine::Behaviour, public shared::SwipeHandler2 {
  public:
   engine::Ref<engine::GameObject> EsferaCamera;  // the pivot that is turned
-  float smoothSpeed = 8;      // easing toward the target quarter
-  float multiplicador = 110;  // gain of the free turning
+  float smoothSpeed = 8;                         // easing toward the target quarter
+  float multiplicador = 110;                     // gain of the free turning
   bool handleSwipes = true;
   bool handleFlicks = true;
   float requiredForceForFlick = 7;
@@ -25,7 +25,7 @@ class SwipeHandler2 : public engine::Behaviour, public shared::SwipeHandler2 {
   FlickType flickType = FlickType::MoveOne;
   std::uint32_t layer_mask = 0;  // the rotation area's layer, set at start
 
-  engine::Vec3 rotationFinal{0};  // only y is used, in steps of 90
+  engine::Vec3 rotationFinal{0};                   // only y is used, in steps of 90
   engine::Vec3 startpos{0}, oldpos{0}, endpos{0};  // (screen x, 0, screen y)
   float startTime = 0;
   bool areaCorrecta = false;

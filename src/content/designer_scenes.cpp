@@ -56,11 +56,11 @@ struct PanelRule {
 };
 
 const char* const kTitles[UIManagerScriptDesign::kNumPanels] = {
-    "Side bricks",       "Brick fountains",    "Channels",         "Grass fountains",   "Block fountains",
-    "Earth fountains",   "Grass blocks",       "Stone blocks",     "Earth/brick blocks", "Stone basins",
-    "Targets, any col.", "Coloured targets",   "Pools high (G1)",  "Pools low (G2)",    "Pools 2-way (B1)",
-    "Side targets",      "Side pools",           "3-colour basins",  "Pools GB/GC",       "Pools F",
-    "Col. pieces G",     "Col. pieces H",      "Other pools"};
+    "Side bricks",       "Brick fountains",  "Channels",        "Grass fountains",    "Block fountains",
+    "Earth fountains",   "Grass blocks",     "Stone blocks",    "Earth/brick blocks", "Stone basins",
+    "Targets, any col.", "Coloured targets", "Pools high (G1)", "Pools low (G2)",     "Pools 2-way (B1)",
+    "Side targets",      "Side pools",       "3-colour basins", "Pools GB/GC",        "Pools F",
+    "Col. pieces G",     "Col. pieces H",    "Other pools"};
 
 const std::vector<PanelRule>& panelRules() {
   static const std::vector<PanelRule> rules = {
@@ -109,17 +109,39 @@ struct LabelRule {
 };
 const LabelRule kLabelRules[] = {
     // Side-limited pieces have panels of their own: their open sides say it.
-    {"CuFuenteL", ""},            {"CuFuenteT", "T"},           {"CubFuenteGL", ""},
-    {"CubFuenteG1", "G1"},        {"CubFuenteG2", "G2"},        {"CubFuenteB1", "B1"},
-    {"CubaFuente3", "3-col."},    {"CanalRecto", "Straight"},   {"CanalGiro", "Curve"},
-    {"CanalCentro", "End"},       {"CanalCruz", "Cross"},       {"CanalT", "Tee"},
-    {"CanalAntiguo", "Old str."}, {"CanalViejoCruz", "Old cross"}, {"CanalSalida", "Exit"},
-    {"BloqueCanal", "Grass ch."}, {"BloqueTierraFijo", "Earth blk"}, {"BloqueHFijo", "Brick blk"},
-    {"BloquePilars", "Pillars"},  {"BloqueFijo", "Block"},      {"Bloque", "Block"},
-    {"Hierba", "Grass"},          {"Tierra", "Earth"},          {"LadrilloFuente_", "Brick"},
-    {"LadrilloLateral", "Side brick"}, {"PiedraFuente5", "Stone ftn"}, {"PiedraFuente7", "Stone"},
-    {"PilaViejaA", "Old pool A"}, {"PilaVieja", "Old pool"},    {"PilaSurtidor", "Spout pool"},
-    {"Grifo", "Tap"},             {"RectaCascada", "Fall str."}, {"Interruptor", "Switch"},
+    {"CuFuenteL", ""},
+    {"CuFuenteT", "T"},
+    {"CubFuenteGL", ""},
+    {"CubFuenteG1", "G1"},
+    {"CubFuenteG2", "G2"},
+    {"CubFuenteB1", "B1"},
+    {"CubaFuente3", "3-col."},
+    {"CanalRecto", "Straight"},
+    {"CanalGiro", "Curve"},
+    {"CanalCentro", "End"},
+    {"CanalCruz", "Cross"},
+    {"CanalT", "Tee"},
+    {"CanalAntiguo", "Old str."},
+    {"CanalViejoCruz", "Old cross"},
+    {"CanalSalida", "Exit"},
+    {"BloqueCanal", "Grass ch."},
+    {"BloqueTierraFijo", "Earth blk"},
+    {"BloqueHFijo", "Brick blk"},
+    {"BloquePilars", "Pillars"},
+    {"BloqueFijo", "Block"},
+    {"Bloque", "Block"},
+    {"Hierba", "Grass"},
+    {"Tierra", "Earth"},
+    {"LadrilloFuente_", "Brick"},
+    {"LadrilloLateral", "Side brick"},
+    {"PiedraFuente5", "Stone ftn"},
+    {"PiedraFuente7", "Stone"},
+    {"PilaViejaA", "Old pool A"},
+    {"PilaVieja", "Old pool"},
+    {"PilaSurtidor", "Spout pool"},
+    {"Grifo", "Tap"},
+    {"RectaCascada", "Fall str."},
+    {"Interruptor", "Switch"},
 };
 const char* const kColourWords[5] = {"", "blue", "green", "violet", "red"};
 
@@ -200,7 +222,8 @@ std::vector<PalettePanel> designerPalette(const std::vector<std::string>& names)
       // Its picture: the blue one, the colour the designer starts with.
       const bool blue = std::find(names.begin(), names.end(), base + "Azul") != names.end();
       if (!colouredBase[base])
-        p.buttons.push_back({base + " *", "IncluirPiezaColor", base, blue ? base + "Azul" : n, paletteLabel(base, true)});
+        p.buttons.push_back(
+            {base + " *", "IncluirPiezaColor", base, blue ? base + "Azul" : n, paletteLabel(base, true)});
       colouredBase[base] = true;
       continue;
     }
@@ -313,21 +336,27 @@ World buildWorld(Engine& e) {
 
   GameObject* ground = e.createObject("Suelo");
   ground->setLayer(layers::kIgnoreRaycast);
-  ground->addComponent<MeshRenderer>(kit::unitBox(), flat("suelo", Vec4(0.62f, 0.56f, 0.46f, 1), TextureBuilder::earth(), Vec2(8)));
+  ground->addComponent<MeshRenderer>(kit::unitBox(),
+                                     flat("suelo", Vec4(0.62f, 0.56f, 0.46f, 1), TextureBuilder::earth(), Vec2(8)));
   ground->transform()->setPosition(Vec3(mid, kCellSurfaceY - 1.2f, mid));
   ground->transform()->setLocalScale(Vec3(kCell * 7 + 80, 2.0f, kCell * 7 + 80));
 
   for (int i = 0; i < 3; ++i) w.floors[static_cast<std::size_t>(i)] = floorOf(e, 5 + i);
 
-  GameObject* plano = marker(e, "planoGuia", kit::unitPlane(), glow("guia.valid", Vec4(1, 1, 0.55f, 0.55f)), Vec3(18, 1, 18), 0.35f);
-  GameObject* plano1 = marker(e, "planoGuia1", kit::unitPlane(), glow("guia.refused", Vec4(1, 0.25f, 0.2f, 0.55f)), Vec3(18, 1, 18), 0.35f);
-  GameObject* puntero = marker(e, "esferaGuia", kit::unitSphere(), glow("guia.pointer", Vec4(1, 1, 1, 0.8f)), Vec3(1.2f), 0);
-  GameObject* sonda = marker(e, "esferita", kit::unitSphere(), glow("guia.probe", Vec4(0.4f, 0.9f, 1, 0.6f)), Vec3(0.8f), 0);
+  GameObject* plano =
+      marker(e, "planoGuia", kit::unitPlane(), glow("guia.valid", Vec4(1, 1, 0.55f, 0.55f)), Vec3(18, 1, 18), 0.35f);
+  GameObject* plano1 = marker(e, "planoGuia1", kit::unitPlane(), glow("guia.refused", Vec4(1, 0.25f, 0.2f, 0.55f)),
+                              Vec3(18, 1, 18), 0.35f);
+  GameObject* puntero =
+      marker(e, "esferaGuia", kit::unitSphere(), glow("guia.pointer", Vec4(1, 1, 1, 0.8f)), Vec3(1.2f), 0);
+  GameObject* sonda =
+      marker(e, "esferita", kit::unitSphere(), glow("guia.probe", Vec4(0.4f, 0.9f, 1, 0.6f)), Vec3(0.8f), 0);
   plano1->setActive(false);
   sonda->setActive(false);
   // Where new pieces appear (by part).
   const float c = UIManagerScriptDesign::spawnCell(shared::UIManagerSelScript0::parte);
-  GameObject* spawn = marker(e, "celdaNueva", kit::unitPlane(), glow("guia.spawn", Vec4(1, 1, 1, 0.35f)), Vec3(19, 1, 19), 0.1f);
+  GameObject* spawn =
+      marker(e, "celdaNueva", kit::unitPlane(), glow("guia.spawn", Vec4(1, 1, 1, 0.35f)), Vec3(19, 1, 19), 0.1f);
   spawn->transform()->setPosition(Vec3(c, kCellSurfaceY + 0.3f, c));
   w.drag = e.createObject("MoveBloqueDesign2")->addComponent<MoveBloqueDesign2>();
   w.drag->planoGuia = plano;
@@ -364,11 +393,12 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
     Ref<GameObject> UIManagerScriptDesign::*field;
     const char* caption;
   };
-  const Named colours[9] = {{&UIManagerScriptDesign::botonPNoColor, "No col."}, {&UIManagerScriptDesign::botonPAzul, "Blue"},
-                            {&UIManagerScriptDesign::botonPVerde, "Green"},     {&UIManagerScriptDesign::botonPZ, "Violet"},
-                            {&UIManagerScriptDesign::botonPRojo, "Red"},        {&UIManagerScriptDesign::botonPAmarillo, "Yellow"},
-                            {&UIManagerScriptDesign::botonPNaranja, "Orange"},  {&UIManagerScriptDesign::botonPRosa, "Pink"},
-                            {&UIManagerScriptDesign::botonPMarino, "Navy"}};
+  const Named colours[9] = {
+      {&UIManagerScriptDesign::botonPNoColor, "No col."}, {&UIManagerScriptDesign::botonPAzul, "Blue"},
+      {&UIManagerScriptDesign::botonPVerde, "Green"},     {&UIManagerScriptDesign::botonPZ, "Violet"},
+      {&UIManagerScriptDesign::botonPRojo, "Red"},        {&UIManagerScriptDesign::botonPAmarillo, "Yellow"},
+      {&UIManagerScriptDesign::botonPNaranja, "Orange"},  {&UIManagerScriptDesign::botonPRosa, "Pink"},
+      {&UIManagerScriptDesign::botonPMarino, "Navy"}};
   GameObject* colLabel = makeNode(e, top, "Colores", kTopLeft, Vec2(44, -30), Vec2(62, 40));
   text(e, colLabel, "Colour", 15, Vec4(1), true);
   lay->topItems.push_back({rect(colLabel), 62, false});
@@ -377,11 +407,13 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
                                  Vec2(0), Vec2(62, 40), &d, "PiezaColor", i);
     lay->topItems.push_back({rect((d.*colours[i].field).get()), 62, i == 8});
   }
-  const Named toggles[7] = {{&UIManagerScriptDesign::botonPFija, "Fixed"},   {&UIManagerScriptDesign::botonPTextura2, "Tex 2"},
-                            {&UIManagerScriptDesign::botonPTextura3, "Tex 3"}, {&UIManagerScriptDesign::botonPTextura4, "Plants"},
-                            {&UIManagerScriptDesign::botonPTextura5, "Tex 5"}, {&UIManagerScriptDesign::botonPTextura6, "Tex 6"},
-                            {&UIManagerScriptDesign::botonPTextura7, "Tex 7"}};
-  const char* toggleOps[7] = {"PiezaFija", "doTextura2", "doTextura3", "doTextura4", "doTextura5", "doTextura6", "doTextura7"};
+  const Named toggles[7] = {
+      {&UIManagerScriptDesign::botonPFija, "Fixed"},     {&UIManagerScriptDesign::botonPTextura2, "Tex 2"},
+      {&UIManagerScriptDesign::botonPTextura3, "Tex 3"}, {&UIManagerScriptDesign::botonPTextura4, "Plants"},
+      {&UIManagerScriptDesign::botonPTextura5, "Tex 5"}, {&UIManagerScriptDesign::botonPTextura6, "Tex 6"},
+      {&UIManagerScriptDesign::botonPTextura7, "Tex 7"}};
+  const char* toggleOps[7] = {"PiezaFija",  "doTextura2", "doTextura3", "doTextura4",
+                              "doTextura5", "doTextura6", "doTextura7"};
   for (int i = 0; i < 7; ++i) {
     d.*toggles[i].field = button(e, top, std::string("botonPToggle") + std::to_string(i), toggles[i].caption, kTopLeft,
                                  Vec2(0), Vec2(62, 40), &d, toggleOps[i]);
@@ -462,14 +494,26 @@ void buildScreen(Engine& e, UIManagerScriptDesign& d, const World& w, SaveLoadMa
     const char* op;
     float width;
   };
-  std::vector<Act> acts = {{"5x5", "board5x5", 42},          {"6x6", "board6x6", 42},         {"7x7", "board7x7", 42},
-                           {"Delete", "BorrarPieza", 56},    {"Del -40", "BorrarPieza6x6", 56},
-                           {"Del -60", "BorrarPieza7x7", 56}, {"All T2", "t2All", 52},        {"All T3", "t3All", 52},
-                           {"All plants", "t4All", 72},      {"All T5", "t5All", 52},         {"All T6", "t6All", 52},
-                           {"All T7", "t7All", 52},          {"< Turn", "RotacionIzquierda", 58}, {"Turn >", "RotacionDerecha", 58},
-                           {"Save level", "salvarEscena", 78}, {"Save sol.", "salvarSolucion", 68},
-                           {"Test play", "botonProbarDown", 70}, {"Menu", "botonMenuDown", 50},
-                           {"Home", "botonHomeDown", 50},     {"Next", "botonNextDown", 50}};
+  std::vector<Act> acts = {{"5x5", "board5x5", 42},
+                           {"6x6", "board6x6", 42},
+                           {"7x7", "board7x7", 42},
+                           {"Delete", "BorrarPieza", 56},
+                           {"Del -40", "BorrarPieza6x6", 56},
+                           {"Del -60", "BorrarPieza7x7", 56},
+                           {"All T2", "t2All", 52},
+                           {"All T3", "t3All", 52},
+                           {"All plants", "t4All", 72},
+                           {"All T5", "t5All", 52},
+                           {"All T6", "t6All", 52},
+                           {"All T7", "t7All", 52},
+                           {"< Turn", "RotacionIzquierda", 58},
+                           {"Turn >", "RotacionDerecha", 58},
+                           {"Save level", "salvarEscena", 78},
+                           {"Save sol.", "salvarSolucion", 68},
+                           {"Test play", "botonProbarDown", 70},
+                           {"Menu", "botonMenuDown", 50},
+                           {"Home", "botonHomeDown", 50},
+                           {"Next", "botonNextDown", 50}};
   for (const Act& a : acts) {
     GameObject* b = button(e, bottom, std::string("boton_") + a.op, a.caption, kTopLeft, Vec2(0), Vec2(a.width, 40), &d,
                            a.op, {}, Vec4(1), 14);

@@ -67,8 +67,8 @@ GameObject* addTitle(Engine& en, GameObject* canvas, const std::string& text, ui
 }
 
 ButtonParts addBackButton(Engine& en, GameObject* canvas, Behaviour* target, const std::string& op) {
-  return makeButton(en, canvas, "Atras", "\u2190", col::kAqua, kTopLeft, Vec2(84, -84), Vec2(112, 96), target, op,
-                    {}, 60);
+  return makeButton(en, canvas, "Atras", "\u2190", col::kAqua, kTopLeft, Vec2(84, -84), Vec2(112, 96), target, op, {},
+                    60);
 }
 
 // ---------------------------------------------------------------- cover
@@ -118,12 +118,12 @@ void buildPortada(Engine& en) {
 
   GameObject* stack = makeNode(en, canvas, "Botones", Vec2(0.5f, 0.34f), Vec2(0), Vec2(440, 320));
   const Vec2 size(440, 92), mid(0.5f);
-  mgr->PlayButton = makeButton(en, stack, "Play", "Play", col::kPlay, mid, Vec2(0, 112), size, mgr, "botonPlayDown",
-                               {}, 52).face;
-  mgr->SettingsButton = makeButton(en, stack, "Settings", "Settings", col::kGreen, mid, Vec2(0, 0), size, mgr,
-                                   "botonOptionsDown").face;
-  mgr->ExitButton = makeButton(en, stack, "Exit", "Exit", col::kCoral, mid, Vec2(0, -112), size, mgr,
-                               "botonExitDown").face;
+  mgr->PlayButton =
+      makeButton(en, stack, "Play", "Play", col::kPlay, mid, Vec2(0, 112), size, mgr, "botonPlayDown", {}, 52).face;
+  mgr->SettingsButton =
+      makeButton(en, stack, "Settings", "Settings", col::kGreen, mid, Vec2(0, 0), size, mgr, "botonOptionsDown").face;
+  mgr->ExitButton =
+      makeButton(en, stack, "Exit", "Exit", col::kCoral, mid, Vec2(0, -112), size, mgr, "botonExitDown").face;
 
   GameObject* diag = makeNode(en, canvas, "p12", kBottomLeft, Vec2(46, 26), Vec2(70, 36));
   mgr->p12 = makeLabel(en, diag, "", 20, Vec4(1, 1, 1, 0.35f), false);
@@ -141,7 +141,8 @@ void buildPortada(Engine& en) {
   GameObject* q = makeNode(en, card, "Pregunta", Vec2(0.5f, 1), Vec2(0, -92), Vec2(560, 90));
   makeLabel(en, q, "Leave Fontanal?", 48, col::kInk);
   mgr->botonOk = makeButton(en, card, "OK", "OK", col::kCoral, Vec2(0.5f, 0), Vec2(-138, 86), Vec2(236, 96), mgr,
-                            "botonCheckOkDown").face;
+                            "botonCheckOkDown")
+                     .face;
   makeButton(en, card, "Cancel", "Cancel", col::kAqua, Vec2(0.5f, 0), Vec2(138, 86), Vec2(236, 96), mgr,
              "botonCancelDown");
   mgr->panelExit = panel;
@@ -231,11 +232,9 @@ void buildSelLevel0(Engine& en) {
 
   GameObject* panel = makeNode(en, canvas, "PanelDesign", Vec2(0.5f, 0), Vec2(0, 52), Vec2(0));
   const Vec4 dev(0.35f, 0.38f, 0.45f, 1);
-  makeButton(en, panel, "Restart", "Reset all", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonRestartDown", {},
-             21);
+  makeButton(en, panel, "Restart", "Reset all", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonRestartDown", {}, 21);
   makeButton(en, panel, "Solu0", "No solutions", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "solu0", {}, 21);
-  makeButton(en, panel, "Prompts", "Reset hints", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonPromptsDown", {},
-             21);
+  makeButton(en, panel, "Prompts", "Reset hints", dev, Vec2(0.5f), Vec2(0), Vec2(0), mgr, "botonPromptsDown", {}, 21);
   auto* pg = panel->addComponent<MenuGrid>();
   pg->columnsPortrait = pg->columnsLandscape = 3;
   // Narrow enough on an upright phone to leave the two lower switch corners free.
@@ -292,8 +291,8 @@ void addLevelTile(Engine& en, GameObject* panel, int n, UIManagerSelScript* mgr,
 
 ButtonParts smallButton(Engine& en, GameObject* parent, const std::string& name, const std::string& caption,
                         Behaviour* mgr, const std::string& op) {
-  return makeButton(en, parent, name, caption, Vec4(0.35f, 0.38f, 0.45f, 1), Vec2(0.5f), Vec2(0), Vec2(0), mgr, op,
-                    {}, 19);
+  return makeButton(en, parent, name, caption, Vec4(0.35f, 0.38f, 0.45f, 1), Vec2(0.5f), Vec2(0), Vec2(0), mgr, op, {},
+                    19);
 }
 
 MenuGrid* rowGrid(GameObject* row, int columns) {
@@ -422,7 +421,8 @@ void registerFrontendScenes(Engine& e) {
   e.registerScene("SelLevel0", buildSelLevel0);
   e.registerScene("SelLevel1", buildSelLevel1);
   for (const char* name : {"Levelz5", "Levely5z"})
-    if (!e.hasScene(name)) e.registerScene(name, [n = std::string(name)](Engine& en) { buildDesignerPlaceholder(en, n); });
+    if (!e.hasScene(name))
+      e.registerScene(name, [n = std::string(name)](Engine& en) { buildDesignerPlaceholder(en, n); });
 }
 
 }  // namespace fontanal::content

@@ -7,6 +7,7 @@
 #include "audio/new_audio_manager.h"
 #include "board/board_rig.h"
 #include "board/help_rotate.h"
+#include "board/move_bloque.h"
 #include "content/play/completion_sparkles.h"
 #include "content/play/hint_placement.h"
 #include "content/play/hint_pulse.h"
@@ -19,7 +20,6 @@
 #include "content/templates/template_kit.h"
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
-#include "play/save_load_manager.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
@@ -27,10 +27,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "frontend/ui_manager_opt_script.h"
 #include "pieces/config_suelo.h"
-#include "play/level_complete.h"
-#include "board/move_bloque.h"
 #include "play/hint_giver.h"
+#include "play/level_complete.h"
 #include "play/move_history.h"
+#include "play/save_load_manager.h"
 #include "play/ui_manager_script.h"
 
 namespace fontanal::content {
@@ -75,8 +75,8 @@ void registerCompletado(Engine& e) {
     auto* fx = root->addComponent<CompletionSparkles>();
     std::shared_ptr<Material> confetti[5];
     for (int c = 1; c <= 4; ++c) {
-      confetti[c] = std::make_shared<Material>("confetti" + std::to_string(c),
-                                               glm::mix(Palette::waterColour(c), Vec4(1), 0.15f));
+      confetti[c] =
+          std::make_shared<Material>("confetti" + std::to_string(c), glm::mix(Palette::waterColour(c), Vec4(1), 0.15f));
       confetti[c]->doubleSided = true;
       confetti[c]->emission = Vec3(Palette::waterColour(c)) * 0.45f;
       confetti[c]->specular = 0.5f;
@@ -125,8 +125,8 @@ void registerHintLooks(Engine& e) {
       GameObject* root = en.createObject(kPistaBrillo);
       root->setLayer(layers::kIgnoreRaycast);
       auto mat = glowing("pista.brillo");
-      root->addComponent<MeshRenderer>(MeshBuilder::roundedBox(Vec3(2.16f, 0.96f, 2.16f), 0.1f, 2, false), mat)->castShadows =
-          false;
+      root->addComponent<MeshRenderer>(MeshBuilder::roundedBox(Vec3(2.16f, 0.96f, 2.16f), 0.1f, 2, false), mat)
+          ->castShadows = false;
       root->addComponent<HintPulse>()->material = mat;
       return root;
     });
@@ -222,8 +222,10 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   // grass, earth and grey stone pieces stand out on them. Their tops stay
   // just under a standing piece's underside.
   const auto stoneTex = TextureBuilder::stone();
-  const auto cellA = flat("celda", look.pools ? Vec4(1.12f, 1.1f, 1.04f, 1) : Vec4(1.2f, 1.1f, 0.9f, 1), stoneTex, Vec2(2));
-  const auto cellB = flat("celda2", look.pools ? Vec4(0.96f, 0.95f, 0.92f, 1) : Vec4(1.04f, 0.93f, 0.76f, 1), stoneTex, Vec2(2));
+  const auto cellA =
+      flat("celda", look.pools ? Vec4(1.12f, 1.1f, 1.04f, 1) : Vec4(1.2f, 1.1f, 0.9f, 1), stoneTex, Vec2(2));
+  const auto cellB =
+      flat("celda2", look.pools ? Vec4(0.96f, 0.95f, 0.92f, 1) : Vec4(1.04f, 0.93f, 0.76f, 1), stoneTex, Vec2(2));
   constexpr float kTileTop = kCellSurfaceY + 0.2f, kTileDepth = 2.0f, kTile = kCell - 0.7f;
   const auto tileMesh = MeshBuilder::roundedBox(Vec3(kTile, kTileDepth, kTile), 0.5f, 1, false, kTile);
   GameObject* board = en.createObject("Tablero");
@@ -248,9 +250,9 @@ void buildPlayScene(Engine& en, const PlayLook& look) {
   constexpr float kGround = 900.0f;
   GameObject* floor = en.createObject("Suelo");
   floor->setLayer(layers::kIgnoreRaycast);
-  auto* floorLook = floor->addComponent<MeshRenderer>(MeshBuilder::plane(Vec2(kGround), Vec2(1), 4),
-                                                      flat("suelo", Vec4(0.72f, 0.84f, 0.66f, 1), TextureBuilder::grass(),
-                                                           Vec2(28)));
+  auto* floorLook =
+      floor->addComponent<MeshRenderer>(MeshBuilder::plane(Vec2(kGround), Vec2(1), 4),
+                                        flat("suelo", Vec4(0.72f, 0.84f, 0.66f, 1), TextureBuilder::grass(), Vec2(28)));
   floorLook->castShadows = false;
   floor->transform()->setPosition(Vec3(mid, kPlinthTop - kPlinthDepth, mid));
   auto* suelo = floor->addComponent<ConfigSuelo>();

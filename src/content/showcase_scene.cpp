@@ -97,12 +97,11 @@ void buildShowcase(Engine& e) {
   water->shininess = 60.0f;
 
   // Meadow around the board, and the board's plinth.
-  GameObject* ground = shape(e, "Meadow", MeshBuilder::plane(Vec2(800, 800), Vec2(1), 4), {meadow},
-                             Vec3(20, -6.0f, 20));
+  GameObject* ground =
+      shape(e, "Meadow", MeshBuilder::plane(Vec2(800, 800), Vec2(1), 4), {meadow}, Vec3(20, -6.0f, 20));
   ground->getComponent<MeshRenderer>()->castShadows = false;
   // Its top meets the cells' undersides (-2.25) exactly.
-  shape(e, "Plinth", MeshBuilder::roundedBox(Vec3(106, 6, 106), 1.5f, 2, false, 12.0f), {earth},
-        Vec3(20, -5.25f, 20));
+  shape(e, "Plinth", MeshBuilder::roundedBox(Vec3(106, 6, 106), 1.5f, 2, false, 12.0f), {earth}, Vec3(20, -5.25f, 20));
 
   // 5 x 5 cells, tops at -0.25, in a light and dark stone checker.
   const auto cellMesh = MeshBuilder::roundedBox(Vec3(19.4f, 2.0f, 19.4f), 0.5f, 1, false, 19.4f);
@@ -156,9 +155,8 @@ void buildShowcase(Engine& e) {
     pool->addComponent<TextureScroller>()->speed = Vec2(0.05f, 0.08f);
     shape(e, "Fountain spout", MeshBuilder::cylinder(0.5f, 1, 16), {stone}, c + Vec3(0, 3.8f + 4.5f, 0),
           Vec3(2.2f, 5.0f, 2.2f));
-    shape(e, "Fountain ball", MeshBuilder::sphere(0.5f, 20, 12), {mat("ball", TextureBuilder::white(),
-                                                                       Vec4(0.95f, 0.82f, 0.3f, 1))},
-          c + Vec3(0, 3.8f + 8.0f, 0), Vec3(3.2f));
+    shape(e, "Fountain ball", MeshBuilder::sphere(0.5f, 20, 12),
+          {mat("ball", TextureBuilder::white(), Vec4(0.95f, 0.82f, 0.3f, 1))}, c + Vec3(0, 3.8f + 8.0f, 0), Vec3(3.2f));
   }
 
   // A column on the brick base, and a ball at rest on the board.

@@ -40,8 +40,8 @@ const Vec4 kInk{0.09f, 0.27f, 0.47f, 1};
 const Vec4 kCard{0.97f, 0.99f, 1.0f, 0.92f};
 const Vec4 kOrange{1.0f, 0.66f, 0.18f, 1};
 
-ui::Text* label(Engine& e, GameObject* parent, const char* name, const std::string& text, float size,
-                const Vec4& color, ui::TextAlign align = ui::TextAlign::MiddleCenter) {
+ui::Text* label(Engine& e, GameObject* parent, const char* name, const std::string& text, float size, const Vec4& color,
+                ui::TextAlign align = ui::TextAlign::MiddleCenter) {
   return menus::addText(menus::makeFill(e, parent, name), text, size, color, true, align);
 }
 

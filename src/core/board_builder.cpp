@@ -31,7 +31,8 @@ void build(engine::Engine& e, const BoardPlan& plan) {
       for (PieceConfiguration* c : clone->getComponents<PieceConfiguration>()) c->setColor(p.colour);
     }
     if (p.code != "N")
-      if (PieceConfiguration* c = configurationOf(*clone, p.family)) c->setFlags(applyCode(p.family, p.code, c->flags()));
+      if (PieceConfiguration* c = configurationOf(*clone, p.family))
+        c->setFlags(applyCode(p.family, p.code, c->flags()));
   }
 }
 

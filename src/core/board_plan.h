@@ -12,12 +12,12 @@ namespace fontanal {
 
 // One piece a level file's record asks for, as the board builder clones it.
 struct PlannedPiece {
-  std::size_t entry = 0;      // its entry in the record
-  std::string templateName;   // the first template, in list order, whose name the entry's contains
-  std::string name;           // the entry's full name; a coloured clone takes it
-  engine::Vec3 position{0};   // cloned there with no rotation
-  int colour = 0;             // 1..4, or 0 for an uncoloured piece
-  std::string code = "N";     // "N" leaves the template's flags
+  std::size_t entry = 0;     // its entry in the record
+  std::string templateName;  // the first template, in list order, whose name the entry's contains
+  std::string name;          // the entry's full name; a coloured clone takes it
+  engine::Vec3 position{0};  // cloned there with no rotation
+  int colour = 0;            // 1..4, or 0 for an uncoloured piece
+  std::string code = "N";    // "N" leaves the template's flags
   NameFamily family = NameFamily::NoConfiguration;  // whose code table reads `code`
   bool waterTarget = false;
 };
@@ -43,7 +43,6 @@ std::size_t buildableEntries(const Save& save);
 // the positions of pieces already on the table, which fill their cells'
 // stacks and the board's count first (a build beside a board cleared this
 // frame). Entries far off any cell build nothing and count nothing.
-BoardPlan planBoard(const Save& save, std::span<const std::string> names,
-                    std::span<const engine::Vec3> standing = {});
+BoardPlan planBoard(const Save& save, std::span<const std::string> names, std::span<const engine::Vec3> standing = {});
 
 }  // namespace fontanal

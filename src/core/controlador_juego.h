@@ -10,17 +10,17 @@ namespace fontanal {
 // counted frames decides whether the level is complete.
 class ControladorJuego : public engine::Behaviour, public shared::ControladorJuego {
  public:
-  engine::Template objComplete1;                  // cloned at the origin once the level is complete
+  engine::Template objComplete1;  // cloned at the origin once the level is complete
   // Controls disabled on completion: two buttons, two images and a text label.
-  engine::Ref<engine::GameObject> menubutton;     // heads-up display's menu button
+  engine::Ref<engine::GameObject> menubutton;  // heads-up display's menu button
   engine::Ref<engine::GameObject> botonSolutions;
-  engine::Ref<engine::GameObject> bulb;           // bulb image on the solution button
-  engine::Ref<engine::GameObject> botonNumSol;    // badge of the solution credits
-  engine::Ref<engine::GameObject> numSol;         // number on that badge
-  engine::Ref<engine::GameObject> cajaComplete;   // level-complete box, inactive until shown
-  engine::Ref<engine::GameObject> helpRotate;     // rotation hint
+  engine::Ref<engine::GameObject> bulb;          // bulb image on the solution button
+  engine::Ref<engine::GameObject> botonNumSol;   // badge of the solution credits
+  engine::Ref<engine::GameObject> numSol;        // number on that badge
+  engine::Ref<engine::GameObject> cajaComplete;  // level-complete box, inactive until shown
+  engine::Ref<engine::GameObject> helpRotate;    // rotation hint
   int contadorUpdate = 0;
-  engine::Ref<engine::GameObject> completado;     // the completion clone of this run
+  engine::Ref<engine::GameObject> completado;  // the completion clone of this run
 
   void awake() override;
   void start() override;

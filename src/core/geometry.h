@@ -3,12 +3,12 @@
 // both rely on these agreeing (tests/water checks the constraints).
 namespace fontanal::geometry {
 
-constexpr float kCell = 20.0f;            // cell centres are this far apart
-constexpr float kCellSurfaceY = -0.25f;   // a board cell's drop surface
-constexpr float kGroundRootY = 3.95f;     // root of a piece standing on a cell
-constexpr float kLevel = 8.0f;            // each level up adds exactly this
-constexpr float kHeightLimit = 53.0f;     // six levels fit below it
-constexpr int kMaxStackLevels = 7;        // levels 0..6 on one cell
+constexpr float kCell = 20.0f;                            // cell centres are this far apart
+constexpr float kCellSurfaceY = -0.25f;                   // a board cell's drop surface
+constexpr float kGroundRootY = 3.95f;                     // root of a piece standing on a cell
+constexpr float kLevel = 8.0f;                            // each level up adds exactly this
+constexpr float kHeightLimit = 53.0f;                     // six levels fit below it
+constexpr int kMaxStackLevels = 7;                        // levels 0..6 on one cell
 constexpr int kMaxBoardPieces = 7 * 7 * kMaxStackLevels;  // a full 7x7 board
 constexpr float rootY(int level) { return kGroundRootY + kLevel * static_cast<float>(level); }
 
@@ -33,9 +33,9 @@ constexpr float kWaterControlScale = 0.1f;
 constexpr float kInletTriggerOffset = 8.0f;  // side inlets' volumes toward their sides
 constexpr float kInletTriggerRadius = 1.8f;  // facing inlets of neighbours stay apart (4 between centres)
 constexpr float kCentreInletRadius = 2.0f;
-constexpr float kOutletOut = 12.0f;          // outlet spheres, at water height
-constexpr float kOutletRadius = 1.0f;        // must stay under about 3
-constexpr float kBodyProbeOffset = 8.0f;     // the water body's probes, by side
+constexpr float kOutletOut = 12.0f;       // outlet spheres, at water height
+constexpr float kOutletRadius = 1.0f;     // must stay under about 3
+constexpr float kBodyProbeOffset = 8.0f;  // the water body's probes, by side
 constexpr float kBodyProbeRadius = 0.4f;
 
 // Cascades: at the piece centre, world scale 10.
@@ -46,7 +46,7 @@ constexpr float kWayOutProbe = 12.0f;
 
 // Closed sides carry a "wall" collider just inside the face, narrower than
 // the piece, so the way-out probe of a neighbour hits it and one's own does not.
-constexpr float kWallInset = 1.0f;       // thickness, inward from the face
+constexpr float kWallInset = 1.0f;  // thickness, inward from the face
 constexpr float kWallHalfLength = 8.5f;
 
 // Dragging.

@@ -27,9 +27,15 @@ FONTANAL_OPERATIONS(LevelBoard, FONTANAL_OP(LevelBoard, doBorradoPiezas), FONTAN
 PlatformIdentity platformIdentityOf(const engine::Storage& s) {
   PlatformIdentity id;
   switch (s.platform) {
-    case engine::PlatformId::Android: id.platform = Platform::Android; break;
-    case engine::PlatformId::IPhone: id.platform = Platform::IPhone; break;
-    case engine::PlatformId::Other: id.platform = Platform::Other; break;
+    case engine::PlatformId::Android:
+      id.platform = Platform::Android;
+      break;
+    case engine::PlatformId::IPhone:
+      id.platform = Platform::IPhone;
+      break;
+    case engine::PlatformId::Other:
+      id.platform = Platform::Other;
+      break;
   }
   id.authoring = s.authoring;
   return id;
@@ -47,9 +53,7 @@ bool designerCopiesFirst(const engine::Storage& s) {
 
 }  // namespace
 
-void LevelBoard::start() {
-  setRequirement(buildOpeningBoard());
-}
+void LevelBoard::start() { setRequirement(buildOpeningBoard()); }
 
 bool LevelBoard::buildOpeningBoard() {
   contadorFuentes = 0;

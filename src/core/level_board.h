@@ -28,9 +28,9 @@ class LevelBoard : public engine::Behaviour {
   // name contains must come after that one. Empty: the engine's registry order.
   std::vector<engine::Template> templates;
   std::vector<engine::Ref<engine::GameObject>> respawns;  // pieces found by the last search
-  int contadorFuentes = 0;  // water targets counted by this scene's builds
-  Save save;                // the record read last
-  std::string lastError;    // why the last write failed
+  int contadorFuentes = 0;                                // water targets counted by this scene's builds
+  Save save;                                              // the record read last
+  std::string lastError;                                  // why the last write failed
 
   void start() override;
 

@@ -17,28 +17,27 @@ std::string authoringSolutionCopyName(int level) { return "so" + std::to_string(
 std::string olderAuthoringSolutionCopyName(int level) { return "solu" + std::to_string(level) + ".bytes"; }
 
 std::filesystem::path designerLevelPath(int level, const PlatformIdentity& platform,
-                                                       const std::filesystem::path& dataFolder,
-                                                       const std::filesystem::path& designerFolder) {
-    const bool inData = platform.platform == Platform::Android;
-    return *engine::files::join(inData ? dataFolder : designerFolder, designerLevelFileName(level));
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& designerFolder) {
+  const bool inData = platform.platform == Platform::Android;
+  return *engine::files::join(inData ? dataFolder : designerFolder, designerLevelFileName(level));
 }
 
 std::filesystem::path designerSolutionPath(int level, const PlatformIdentity& platform,
-                                                          const std::filesystem::path& dataFolder,
-                                                          const std::filesystem::path& designerFolder) {
-    const bool inData = platform.platform != Platform::Other;
-    return *engine::files::join(inData ? dataFolder : designerFolder, designerSolutionFileName(level));
+                                           const std::filesystem::path& dataFolder,
+                                           const std::filesystem::path& designerFolder) {
+  const bool inData = platform.platform != Platform::Other;
+  return *engine::files::join(inData ? dataFolder : designerFolder, designerSolutionFileName(level));
 }
 
-std::filesystem::path boardSnapshotPath(const PlatformIdentity& platform,
-                                                       const std::filesystem::path& dataFolder,
-                                                       const std::filesystem::path& designerFolder) {
-    const bool inData = platform.platform != Platform::Other;
-    return *engine::files::join(inData ? dataFolder : designerFolder, boardSnapshotFileName());
+std::filesystem::path boardSnapshotPath(const PlatformIdentity& platform, const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& designerFolder) {
+  const bool inData = platform.platform != Platform::Other;
+  return *engine::files::join(inData ? dataFolder : designerFolder, boardSnapshotFileName());
 }
 
 bool readsDesignerCopies(const PlatformIdentity& platform, bool designMode) {
-    return designMode || (platform.platform == Platform::Other && platform.authoring);
+  return designMode || (platform.platform == Platform::Other && platform.authoring);
 }
 
 std::filesystem::path authoringFolder(const std::filesystem::path& designerDir) {

@@ -14,8 +14,8 @@ enum class Platform { Android, IPhone, Other };
 // Which platform the game runs on; `authoring` marks the authoring
 // environment on a desktop (Other), where the designer's copies are read.
 struct PlatformIdentity {
-    Platform platform = Platform::Other;
-    bool authoring = false;
+  Platform platform = Platform::Other;
+  bool authoring = false;
 };
 
 // Packaged resource assets. Level 0 has "gm" and, for its solution, "so1".
@@ -26,11 +26,11 @@ std::string olderBoardResourceName(int level);
 std::string olderSolutionResourceName(int level);
 
 // File names written into folders.
-std::string designerLevelFileName(int level);     // "gm" + N + ".bytes"
-std::string designerSolutionFileName(int level);  // "so" + N + ".bytes"
-std::string boardSnapshotFileName();              // "gs0.bytes"
-std::string authoringBoardCopyName(int level);    // "gamesave" + N + ".bytes"
-std::string authoringSolutionCopyName(int level); // "so" + N + ".bytes"
+std::string designerLevelFileName(int level);           // "gm" + N + ".bytes"
+std::string designerSolutionFileName(int level);        // "so" + N + ".bytes"
+std::string boardSnapshotFileName();                    // "gs0.bytes"
+std::string authoringBoardCopyName(int level);          // "gamesave" + N + ".bytes"
+std::string authoringSolutionCopyName(int level);       // "so" + N + ".bytes"
 std::string olderAuthoringSolutionCopyName(int level);  // "solu" + N + ".bytes"
 
 // Folder of the authoring copies, under the designer's level folder (never
@@ -42,14 +42,13 @@ std::filesystem::path authoringFolder(const std::filesystem::path& designerDir);
 // folder on the phones (the designer level only on Android), the designer's
 // level folder everywhere else.
 std::filesystem::path designerLevelPath(int level, const PlatformIdentity& platform,
-                                                       const std::filesystem::path& dataFolder,
-                                                       const std::filesystem::path& designerFolder);
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& designerFolder);
 std::filesystem::path designerSolutionPath(int level, const PlatformIdentity& platform,
-                                                          const std::filesystem::path& dataFolder,
-                                                          const std::filesystem::path& designerFolder);
-std::filesystem::path boardSnapshotPath(const PlatformIdentity& platform,
-                                                       const std::filesystem::path& dataFolder,
-                                                       const std::filesystem::path& designerFolder);
+                                           const std::filesystem::path& dataFolder,
+                                           const std::filesystem::path& designerFolder);
+std::filesystem::path boardSnapshotPath(const PlatformIdentity& platform, const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& designerFolder);
 
 // True when the play scenes read the designer's copies before the packaged
 // files: design mode on, or the authoring environment on a desktop.

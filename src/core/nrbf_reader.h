@@ -10,10 +10,10 @@ namespace fontanal {
 
 // Outcome of reading a level file: the record, or why the file is unreadable.
 struct LevelFileRead {
-    std::optional<Save> save;
-    std::string error;  // "unreadable: <reason>" when there is no record
+  std::optional<Save> save;
+  std::string error;  // "unreadable: <reason>" when there is no record
 
-    explicit operator bool() const { return save.has_value(); }
+  explicit operator bool() const { return save.has_value(); }
 };
 
 // Reads a level file (MS-NRBF). Accepts any well-formed stream built from the

@@ -7,19 +7,19 @@ namespace fontanal::nrbf {
 
 // Record type: the first byte of every record.
 enum : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleString = 17,
+  kHeader = 0,
+  kClassWithId = 1,
+  kSystemClassWithMembersAndTypes = 4,
+  kClassWithMembersAndTypes = 5,
+  kBinaryObjectString = 6,
+  kMemberReference = 9,
+  kObjectNull = 10,
+  kMessageEnd = 11,
+  kBinaryLibrary = 12,
+  kObjectNullMultiple256 = 13,
+  kObjectNullMultiple = 14,
+  kArraySinglePrimitive = 15,
+  kArraySingleString = 17,
 };
 
 // The record types that hold an object of their own (a class, a string, an
@@ -31,12 +31,12 @@ constexpr bool isObjectRecord(std::uint8_t type) { return type < 32 && ((kObject
 
 // Binary type of a class member; the reader refuses anything past the last.
 enum : std::uint8_t {
-    kTypePrimitive = 0,
-    kTypeSystemClass = 3,
-    kTypeClass = 4,
-    kTypeStringArray = 6,
-    kTypePrimitiveArray = 7,
-    kLastBinaryType = 7,
+  kTypePrimitive = 0,
+  kTypeSystemClass = 3,
+  kTypeClass = 4,
+  kTypeStringArray = 6,
+  kTypePrimitiveArray = 7,
+  kLastBinaryType = 7,
 };
 
 // Primitive types a level file holds, and the two of variable size.

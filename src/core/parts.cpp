@@ -7,14 +7,14 @@ namespace fontanal {
 namespace {
 // Index 0 is part 1.
 constexpr std::array<std::string_view, 11> kPlayScenes{
-    "Levely5", "Levely5", "Levely5", "Levely5", "Levely5",          // 5x5 parts
-    "Levely5_6x6", "Levely5_6x6",                                   // mixed parts
-    "Levely5_7x7",                                                  // maniac
-    "Levely5_basic", "Levely5_basic",                               // basic and pools
-    "Levely5_6x6",                                                  // pools 6x6
+    "Levely5",       "Levely5",       "Levely5", "Levely5", "Levely5",  // 5x5 parts
+    "Levely5_6x6",   "Levely5_6x6",                                     // mixed parts
+    "Levely5_7x7",                                                      // maniac
+    "Levely5_basic", "Levely5_basic",                                   // basic and pools
+    "Levely5_6x6",                                                      // pools 6x6
 };
-constexpr std::array<std::string_view, 11> kTitles{
-    "EASY", "HARD", "MASTER", "GENIUS", "NUEVOS", "MIX", "MIXnew", "MANIAC", "BASIC", "POOLS", "POOLS 6x6"};
+constexpr std::array<std::string_view, 11> kTitles{"EASY",   "HARD",   "MASTER", "GENIUS", "NUEVOS",   "MIX",
+                                                   "MIXnew", "MANIAC", "BASIC",  "POOLS",  "POOLS 6x6"};
 }  // namespace
 
 std::string_view partTitle(int parte) {

@@ -12,29 +12,29 @@ namespace fontanal {
 // The configuration flags a piece's code sets (see the piece configuration
 // behaviours): fixed, texture variants, and esTextura4 = plants.
 struct PieceFlags {
-    bool esPiezaFija = false;
-    bool esTextura2 = false;
-    bool esTextura3 = false;
-    bool esTextura4 = false;
-    bool esTextura5 = false;
-    bool esTextura6 = false;
-    bool esTextura7 = false;
+  bool esPiezaFija = false;
+  bool esTextura2 = false;
+  bool esTextura3 = false;
+  bool esTextura4 = false;
+  bool esTextura5 = false;
+  bool esTextura6 = false;
+  bool esTextura7 = false;
 
-    friend bool operator==(const PieceFlags&, const PieceFlags&) = default;
+  friend bool operator==(const PieceFlags&, const PieceFlags&) = default;
 };
 
 // Name families, numbered as in the level file format and named after the
 // configuration behaviour their templates carry. NoConfiguration (7) is the
 // stone piece that carries none.
 enum class NameFamily {
-    ControlPiezaFuente = 1,
-    ControlPiezaPfuente = 2,
-    ControlFijo = 3,
-    ControlPiezaCubetaB = 4,
-    ControlPiezaC = 5,
-    cambiaMascara = 6,
-    NoConfiguration = 7,
-    ControlPieza = 8,
+  ControlPiezaFuente = 1,
+  ControlPiezaPfuente = 2,
+  ControlFijo = 3,
+  ControlPiezaCubetaB = 4,
+  ControlPiezaC = 5,
+  cambiaMascara = 6,
+  NoConfiguration = 7,
+  ControlPieza = 8,
 };
 
 // The family of a saved piece name: the first family, in number order, one

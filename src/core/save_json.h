@@ -19,10 +19,10 @@ namespace fontanal {
 std::string saveToJson(const Save& save);
 
 struct SaveFromJson {
-    std::optional<Save> save;
-    std::string error;
+  std::optional<Save> save;
+  std::string error;
 
-    explicit operator bool() const { return save.has_value(); }
+  explicit operator bool() const { return save.has_value(); }
 };
 
 // Reads the text saveToJson writes. A "code" missing from every piece gives

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
+#include "core/board_builder.h"
+#include "core/board_plan.h"
 #include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/piece_configuration.h"
-#include "core/board_builder.h"
-#include "core/board_plan.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "designer/ui_manager_script1.h"
@@ -72,12 +72,13 @@ bool SaveLoadManagerDesign::write(const fs::path& path) {
 }
 
 void SaveLoadManagerDesign::salvarEscena() {
-  write(*files::join(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
+  write(*files::join(authoringFolder(engine().storage().designerDir()),
+                     authoringBoardCopyName(shared::ControladorJuego::nivelActual)));
 }
 
 void SaveLoadManagerDesign::salvarEscenaSolucion() {
   write(*files::join(authoringFolder(engine().storage().designerDir()),
-                      olderAuthoringSolutionCopyName(shared::ControladorJuego::nivelActual)));
+                     olderAuthoringSolutionCopyName(shared::ControladorJuego::nivelActual)));
 }
 
 }  // namespace fontanal

@@ -16,7 +16,7 @@ namespace fontanal {
 class SaveLoadManagerDesign : public engine::Behaviour {
  public:
   std::vector<engine::Template> templates;  // scan order
-  engine::Template ultimaPlantilla;          // the template last matched
+  engine::Template ultimaPlantilla;         // the template last matched
   std::vector<engine::Ref<engine::GameObject>> respawns;
   int contadorFuentes = 0;
   bool checkSalvar = false;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iostream>
 
-#include "core/geometry.h"
-#include "core/level_files.h"
 #include "core/board_builder.h"
 #include "core/board_plan.h"
-#include "engine/collider.h"
+#include "core/geometry.h"
+#include "core/level_files.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
 #include "core/shared/controlador_juego.h"
+#include "engine/collider.h"
 #include "engine/files.h"
 #include "play/ui_manager_script.h"
 
@@ -60,8 +60,7 @@ void UIManagerScript1::doCargarEscena() {
 }
 
 void UIManagerScript1::placeOlderBoard(Engine& e, const std::vector<Template>& templates, const Save& save,
-                                       Template& last,
-                                       const std::function<void(GameObject*, std::size_t)>& placed) {
+                                       Template& last, const std::function<void(GameObject*, std::size_t)>& placed) {
   const std::size_t n = buildableEntries(save);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 pos(save.positionx[i], save.positiony[i], save.positionz[i]);
@@ -78,8 +77,8 @@ Save UIManagerScript1::collect() { return board_builder::collect(engine(), {}, &
 
 void UIManagerScript1::salvarEscena() {
   checkSalvar = true;
-  const fs::path path =
-      *files::join(authoringFolder(engine().storage().designerDir()), authoringBoardCopyName(shared::ControladorJuego::nivelActual));
+  const fs::path path = *files::join(authoringFolder(engine().storage().designerDir()),
+                                     authoringBoardCopyName(shared::ControladorJuego::nivelActual));
   std::string why;
   if (!files::writeAtomic(path, writeLevelFile(collect()), &why))
     std::cerr << "authoring copy: could not save " << path.string() << ": " << why << "\n";

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "board/move_bloque_design2.h"
+#include "core/board_builder.h"
 #include "core/designer_codes.h"
 #include "core/geometry.h"
 #include "core/level_files.h"
@@ -12,7 +13,6 @@
 #include "core/nrbf_writer.h"
 #include "core/parts.h"
 #include "core/piece_configuration.h"
-#include "core/board_builder.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
@@ -32,27 +32,27 @@ using D = UIManagerScriptDesign;
 
 FONTANAL_OPERATIONS(UIManagerScriptDesign, FONTANAL_OP(D, Laterales), FONTANAL_OP(D, LateralesFuente),
                     FONTANAL_OP(D, Normales), FONTANAL_OP(D, FuentesH), FONTANAL_OP(D, FuentesP),
-                    FONTANAL_OP(D, FuentesT), FONTANAL_OP(D, Hierbas), FONTANAL_OP(D, Piedras),
-                    FONTANAL_OP(D, Tierras), FONTANAL_OP(D, PFuentes), FONTANAL_OP(D, PEleva), FONTANAL_OP(D, PEleva1),
-                    FONTANAL_OP(D, CubetasA), FONTANAL_OP(D, CubetasB), FONTANAL_OP(D, CubetasB1),
-                    FONTANAL_OP(D, CubetasB2), FONTANAL_OP(D, CubetasB3), FONTANAL_OP(D, CubetasC),
-                    FONTANAL_OP(D, CubetasD), FONTANAL_OP(D, CubetasE), FONTANAL_OP(D, CubetasF),
-                    FONTANAL_OP(D, CubetasG), FONTANAL_OP(D, CubetasH), FONTANAL_OP(D, doDesactivaPaneles),
-                    FONTANAL_OP(D, IncluirPieza), FONTANAL_OP(D, IncluirPiezaColor), FONTANAL_OP(D, IncluirPiezaColor2),
-                    FONTANAL_OP(D, PiezaColor), FONTANAL_OP(D, PiezaFija), FONTANAL_OP(D, doTextura2),
-                    FONTANAL_OP(D, doTextura3), FONTANAL_OP(D, doTextura4), FONTANAL_OP(D, doTextura5),
-                    FONTANAL_OP(D, doTextura6), FONTANAL_OP(D, doTextura7), FONTANAL_OP(D, BorrarPieza),
-                    FONTANAL_OP(D, BorrarPieza6x6), FONTANAL_OP(D, BorrarPieza7x7), FONTANAL_OP(D, t2All),
-                    FONTANAL_OP(D, t3All), FONTANAL_OP(D, t4All), FONTANAL_OP(D, t5All), FONTANAL_OP(D, t6All),
-                    FONTANAL_OP(D, t7All), FONTANAL_OP(D, board5x5), FONTANAL_OP(D, board6x6),
-                    FONTANAL_OP(D, board7x7), FONTANAL_OP(D, RotacionDerecha), FONTANAL_OP(D, RotacionIzquierda),
-                    FONTANAL_OP(D, botonMenuDown), FONTANAL_OP(D, botonHomeDown), FONTANAL_OP(D, botonNextDown),
-                    FONTANAL_OP(D, botonProbarDown), FONTANAL_OP(D, salvarEscena), FONTANAL_OP(D, salvarSolucion))
+                    FONTANAL_OP(D, FuentesT), FONTANAL_OP(D, Hierbas), FONTANAL_OP(D, Piedras), FONTANAL_OP(D, Tierras),
+                    FONTANAL_OP(D, PFuentes), FONTANAL_OP(D, PEleva), FONTANAL_OP(D, PEleva1), FONTANAL_OP(D, CubetasA),
+                    FONTANAL_OP(D, CubetasB), FONTANAL_OP(D, CubetasB1), FONTANAL_OP(D, CubetasB2),
+                    FONTANAL_OP(D, CubetasB3), FONTANAL_OP(D, CubetasC), FONTANAL_OP(D, CubetasD),
+                    FONTANAL_OP(D, CubetasE), FONTANAL_OP(D, CubetasF), FONTANAL_OP(D, CubetasG),
+                    FONTANAL_OP(D, CubetasH), FONTANAL_OP(D, doDesactivaPaneles), FONTANAL_OP(D, IncluirPieza),
+                    FONTANAL_OP(D, IncluirPiezaColor), FONTANAL_OP(D, IncluirPiezaColor2), FONTANAL_OP(D, PiezaColor),
+                    FONTANAL_OP(D, PiezaFija), FONTANAL_OP(D, doTextura2), FONTANAL_OP(D, doTextura3),
+                    FONTANAL_OP(D, doTextura4), FONTANAL_OP(D, doTextura5), FONTANAL_OP(D, doTextura6),
+                    FONTANAL_OP(D, doTextura7), FONTANAL_OP(D, BorrarPieza), FONTANAL_OP(D, BorrarPieza6x6),
+                    FONTANAL_OP(D, BorrarPieza7x7), FONTANAL_OP(D, t2All), FONTANAL_OP(D, t3All), FONTANAL_OP(D, t4All),
+                    FONTANAL_OP(D, t5All), FONTANAL_OP(D, t6All), FONTANAL_OP(D, t7All), FONTANAL_OP(D, board5x5),
+                    FONTANAL_OP(D, board6x6), FONTANAL_OP(D, board7x7), FONTANAL_OP(D, RotacionDerecha),
+                    FONTANAL_OP(D, RotacionIzquierda), FONTANAL_OP(D, botonMenuDown), FONTANAL_OP(D, botonHomeDown),
+                    FONTANAL_OP(D, botonNextDown), FONTANAL_OP(D, botonProbarDown), FONTANAL_OP(D, salvarEscena),
+                    FONTANAL_OP(D, salvarSolucion))
 
 const std::array<const char*, UIManagerScriptDesign::kNumPanels> UIManagerScriptDesign::kPanels = {
-    "Laterales", "LateralesFuente", "Normales",  "FuentesH",  "FuentesP",  "FuentesT",  "Hierbas",  "Piedras",
-    "Tierras",   "PFuentes",        "PEleva",    "PEleva1",   "CubetasA",  "CubetasB",  "CubetasB1", "CubetasB2",
-    "CubetasB3", "CubetasC",        "CubetasD",  "CubetasE",  "CubetasF",  "CubetasG",  "CubetasH"};
+    "Laterales", "LateralesFuente", "Normales", "FuentesH", "FuentesP", "FuentesT", "Hierbas",   "Piedras",
+    "Tierras",   "PFuentes",        "PEleva",   "PEleva1",  "CubetasA", "CubetasB", "CubetasB1", "CubetasB2",
+    "CubetasB3", "CubetasC",        "CubetasD", "CubetasE", "CubetasF", "CubetasG", "CubetasH"};
 
 namespace {
 
@@ -73,7 +73,7 @@ PlatformIdentity identityOf(const Storage& s) {
   PlatformIdentity id;
   id.platform = s.platform == PlatformId::Android  ? fontanal::Platform::Android
                 : s.platform == PlatformId::IPhone ? fontanal::Platform::IPhone
-                                                    : fontanal::Platform::Other;
+                                                   : fontanal::Platform::Other;
   id.authoring = s.authoring;
   return id;
 }
@@ -84,9 +84,9 @@ struct ColourEntry {
   const char* suffix;
 };
 const ColourEntry kColours[9] = {
-    {&D::botonPNoColor, ""},     {&D::botonPAzul, "Azul"},   {&D::botonPVerde, "Verde"},
-    {&D::botonPZ, "Z"},          {&D::botonPRojo, "Ro"},     {&D::botonPAmarillo, "Ama"},
-    {&D::botonPNaranja, "Nar"},  {&D::botonPRosa, "RR"},     {&D::botonPMarino, "Ma"},
+    {&D::botonPNoColor, ""},    {&D::botonPAzul, "Azul"}, {&D::botonPVerde, "Verde"},
+    {&D::botonPZ, "Z"},         {&D::botonPRojo, "Ro"},   {&D::botonPAmarillo, "Ama"},
+    {&D::botonPNaranja, "Nar"}, {&D::botonPRosa, "RR"},   {&D::botonPMarino, "Ma"},
 };
 
 // Which configuration behaviour each toggle's flag goes to: the first of its
@@ -99,14 +99,18 @@ struct ToggleRule {
 };
 const std::vector<ToggleRule>& toggleRules() {
   static const std::vector<ToggleRule> rules = {
-      {&D::piezaFija, &PieceFlags::esPiezaFija,
+      {&D::piezaFija,
+       &PieceFlags::esPiezaFija,
        {F::ControlPieza, F::ControlPiezaPfuente, F::ControlFijo, F::ControlPiezaCubetaB, F::cambiaMascara,
         F::ControlPiezaFuente}},
-      {&D::textura2, &PieceFlags::esTextura2,
+      {&D::textura2,
+       &PieceFlags::esTextura2,
        {F::ControlPieza, F::ControlFijo, F::cambiaMascara, F::ControlPiezaFuente, F::ControlPiezaPfuente}},
-      {&D::textura3, &PieceFlags::esTextura3,
+      {&D::textura3,
+       &PieceFlags::esTextura3,
        {F::ControlPieza, F::ControlFijo, F::cambiaMascara, F::ControlPiezaFuente, F::ControlPiezaPfuente}},
-      {&D::textura4, &PieceFlags::esTextura4,
+      {&D::textura4,
+       &PieceFlags::esTextura4,
        {F::ControlPieza, F::ControlFijo, F::cambiaMascara, F::ControlPiezaFuente, F::ControlPiezaC}},
       {&D::textura5, &PieceFlags::esTextura5, {F::ControlPieza, F::ControlFijo, F::ControlPiezaFuente}},
       {&D::textura6, &PieceFlags::esTextura6, {F::ControlPieza, F::ControlFijo, F::ControlPiezaFuente}},
@@ -174,7 +178,8 @@ void UIManagerScriptDesign::centreView() {
   const float first = board == 7 ? geometry::kFirstCell7 : board == 6 ? geometry::kFirstCell6 : geometry::kFirstCell5;
   const float mid = (first + geometry::kLastCell) * 0.5f;
   p->transform()->setPosition(Vec3(mid, 0, mid));
-  const float aspect = static_cast<float>(engine().screenWidth()) / static_cast<float>(std::max(1, engine().screenHeight()));
+  const float aspect =
+      static_cast<float>(engine().screenWidth()) / static_cast<float>(std::max(1, engine().screenHeight()));
   if (GameObject* c = camara.get()) c->transform()->setLocalPosition(cameraPlace(board, aspect, vista, kPitch));
 }
 
@@ -352,7 +357,11 @@ std::string UIManagerScriptDesign::coloredRequest(const std::string& nombre) con
 void UIManagerScriptDesign::IncluirPiezaColor(const std::string& nombre) { IncluirPieza(coloredRequest(nombre)); }
 
 void UIManagerScriptDesign::IncluirPiezaColor2(const std::string& nombre) {
-  numCol = nombrePieza1 == "Azul" ? 1 : nombrePieza1 == "Verde" ? 2 : nombrePieza1 == "Z" ? 3 : nombrePieza1 == "Ro" ? 4 : 0;
+  numCol = nombrePieza1 == "Azul"    ? 1
+           : nombrePieza1 == "Verde" ? 2
+           : nombrePieza1 == "Z"     ? 3
+           : nombrePieza1 == "Ro"    ? 4
+                                     : 0;
   nombreCol = "Col" + std::to_string(numCol);
   IncluirPieza(nombre);
 }
@@ -405,9 +414,7 @@ void UIManagerScriptDesign::doTextura7() {
 
 // ---------------------------------------------------------------- deleting
 
-float UIManagerScriptDesign::deleteCell(int b) {
-  return b == 5 ? -20.0f : b == 6 ? -40.0f : b == 7 ? -60.0f : 0.0f;
-}
+float UIManagerScriptDesign::deleteCell(int b) { return b == 5 ? -20.0f : b == 6 ? -40.0f : b == 7 ? -60.0f : 0.0f; }
 
 void UIManagerScriptDesign::deleteAt(float c) {
   respawns.clear();
@@ -439,11 +446,20 @@ void UIManagerScriptDesign::bulk(int texture) {
         f.esTextura2 = f.esTextura5 = false;
         if (!stone) f.esTextura4 = false;
         break;
-      case 4: f.esTextura4 = true; break;
-      case 5: f.esTextura5 = true; break;
-      case 6: f.esTextura6 = true; break;
-      case 7: f.esTextura7 = true; break;
-      default: break;
+      case 4:
+        f.esTextura4 = true;
+        break;
+      case 5:
+        f.esTextura5 = true;
+        break;
+      case 6:
+        f.esTextura6 = true;
+        break;
+      case 7:
+        f.esTextura7 = true;
+        break;
+      default:
+        break;
     }
   };
   // Rewrites the flags of the piece's `family` behaviour; `onlyFixed`: only

@@ -40,9 +40,9 @@ class UIManagerScriptDesign : public engine::Behaviour {
   bool piezaFija = false;
   bool textura2 = false, textura3 = false, textura4 = false;  // textura4: plants
   bool textura5 = false, textura6 = false, textura7 = false;
-  std::string nombrePieza;  // the piece name last requested
+  std::string nombrePieza;                  // the piece name last requested
   std::vector<engine::Template> templates;  // every piece the designer can place, in scan order
-  engine::Template ultimaPlantilla;          // the template last matched
+  engine::Template ultimaPlantilla;         // the template last matched
   std::vector<engine::Ref<engine::GameObject>> respawns;
   std::string click = "Click";
   bool checkSalvar = false;

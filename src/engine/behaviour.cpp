@@ -11,8 +11,7 @@ bool Behaviour::callOperation(std::string_view name, const OpArg& arg) {
   const OperationTable* t = operations();
   const OperationTable::Fn* fn = t ? t->find(name) : nullptr;
   if (!fn) {
-    std::cerr << "engine: no operation '" << name << "' on " << (gameObject() ? gameObject()->name() : "?")
-              << "\n";
+    std::cerr << "engine: no operation '" << name << "' on " << (gameObject() ? gameObject()->name() : "?") << "\n";
     return false;
   }
   (*fn)(*this, arg);

@@ -1,8 +1,8 @@
 #include "engine/camera.h"
 
-#include "engine/engine.h"
 #include <algorithm>
 #include <cmath>
+#include "engine/engine.h"
 
 #include "engine/game_object.h"
 

@@ -15,8 +15,7 @@ Engine* Engine::current_ = nullptr;
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
-Engine::Engine()
-    : world_(std::make_unique<physics::CollisionWorld>()), prefs_(std::make_unique<Preferences>()) {
+Engine::Engine() : world_(std::make_unique<physics::CollisionWorld>()), prefs_(std::make_unique<Preferences>()) {
   storage_.setResourceRoots(Storage::defaultResourceRoots());
   current_ = this;
 }
@@ -65,8 +64,7 @@ GameObject* Engine::instantiate(const Template& t, const Vec3& position, const V
   return instantiate(std::string_view(t.name), position, eulerDeg, parent);
 }
 
-GameObject* Engine::instantiate(std::string_view name, const Vec3& position, const Vec3& eulerDeg,
-                                Transform* parent) {
+GameObject* Engine::instantiate(std::string_view name, const Vec3& position, const Vec3& eulerDeg, Transform* parent) {
   auto it = templateIndex_.find(name);
   if (it == templateIndex_.end()) {
     std::cerr << "engine: no template '" << name << "'\n";
@@ -424,9 +422,8 @@ void Engine::cancel(Behaviour* b, std::string_view op) {
 }
 
 bool Engine::scheduled(const Behaviour* b, std::string_view op) const {
-  return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
-    return d.target.get() == b && (op.empty() || d.op == op);
-  });
+  return std::any_of(delayed_.begin(), delayed_.end(),
+                     [&](const Delayed& d) { return d.target.get() == b && (op.empty() || d.op == op); });
 }
 
 void Engine::runDelayed() {
@@ -442,9 +439,8 @@ void Engine::runDelayed() {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& d : due) {
     Behaviour* b = d.target.get();
     // A destroyed object's calls are dropped; an inactive one's still run.
@@ -557,11 +553,19 @@ void Engine::deliverTriggers() {
     Collider* b = p.b.get();
     if (!a || !b) continue;
     if (p.kind == physics::TriggerEvent::Entered) {
-      toBehaviours(a, [&](Behaviour& x) { if (p.b) x.onTriggerEnter(*p.b); });
-      toBehaviours(b, [&](Behaviour& x) { if (p.a) x.onTriggerEnter(*p.a); });
+      toBehaviours(a, [&](Behaviour& x) {
+        if (p.b) x.onTriggerEnter(*p.b);
+      });
+      toBehaviours(b, [&](Behaviour& x) {
+        if (p.a) x.onTriggerEnter(*p.a);
+      });
     } else {
-      toBehaviours(a, [&](Behaviour& x) { if (p.b) x.onTriggerExit(*p.b); });
-      toBehaviours(b, [&](Behaviour& x) { if (p.a) x.onTriggerExit(*p.a); });
+      toBehaviours(a, [&](Behaviour& x) {
+        if (p.b) x.onTriggerExit(*p.b);
+      });
+      toBehaviours(b, [&](Behaviour& x) {
+        if (p.a) x.onTriggerExit(*p.a);
+      });
     }
   }
   // Stays only for objects that asked for them.
@@ -581,8 +585,12 @@ void Engine::deliverTriggers() {
   for (auto& [a, b] : stayPairs_) stays.emplace_back(a, b);
   for (auto& [ra, rb] : stays) {
     if (!ra || !rb || !ra->live() || !rb->live()) continue;
-    toBehaviours(ra.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && rb) x.onTriggerStay(*rb); });
-    toBehaviours(rb.get(), [&](Behaviour& x) { if (x.wantsTriggerStay_ && ra) x.onTriggerStay(*ra); });
+    toBehaviours(ra.get(), [&](Behaviour& x) {
+      if (x.wantsTriggerStay_ && rb) x.onTriggerStay(*rb);
+    });
+    toBehaviours(rb.get(), [&](Behaviour& x) {
+      if (x.wantsTriggerStay_ && ra) x.onTriggerStay(*ra);
+    });
   }
 }
 

@@ -21,7 +21,7 @@ namespace fontanal::engine {
 namespace physics {
 class CollisionWorld;
 struct TriggerEvent;
-}
+}  // namespace physics
 namespace audio {
 class AudioDevice;
 }
@@ -49,12 +49,12 @@ struct RaycastHit {
 };
 
 struct Time {
-  double time = 0;              // game time of this frame, seconds since the first frame
-  float deltaTime = 0;          // this frame's time step
+  double time = 0;      // game time of this frame, seconds since the first frame
+  float deltaTime = 0;  // this frame's time step
   float fixedDeltaTime = 1.0f / 60.0f;
-  float maxDeltaTime = 0.1f;    // windowed frame times are clamped to this
-  std::uint64_t frameCount = 0; // frames run so far (1 during the first frame)
-  bool paused = false;          // minimised window: no time passes
+  float maxDeltaTime = 0.1f;     // windowed frame times are clamped to this
+  std::uint64_t frameCount = 0;  // frames run so far (1 during the first frame)
+  bool paused = false;           // minimised window: no time passes
 };
 
 // Hooks for whatever shows the game: the SDL window and GL renderer, or
@@ -92,8 +92,8 @@ class Engine {
   // steps of the clone run before this returns. Null for an unknown template.
   GameObject* instantiate(const Template& t, const Vec3& position = Vec3(0), const Vec3& eulerDeg = Vec3(0),
                           Transform* parent = nullptr);
-  GameObject* instantiate(std::string_view templateName, const Vec3& position = Vec3(0),
-                          const Vec3& eulerDeg = Vec3(0), Transform* parent = nullptr);
+  GameObject* instantiate(std::string_view templateName, const Vec3& position = Vec3(0), const Vec3& eulerDeg = Vec3(0),
+                          Transform* parent = nullptr);
   // Takes effect at the end of the frame; children go too.
   void destroy(GameObject* go);
   void destroy(Component* c);
@@ -187,7 +187,10 @@ class Engine {
   Storage& storage() { return storage_; }
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
-  void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+  void setScreenSize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+  }
   void setPlatform(Platform* p) { platform_ = p; }
   Platform* platform() const { return platform_; }
   void openUrl(const std::string& url);

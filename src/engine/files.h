@@ -17,8 +17,8 @@ inline constexpr std::size_t kDefaultReadLimit = 64u << 20;
 // regular file or a stream (a folder), or holds more than `limit` bytes. The
 // reason goes into error. Reads to the end of the stream rather than trusting
 // a reported size, so pipes and devices are read within the limit too.
-std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& p,
-                                                 std::size_t limit = kDefaultReadLimit, std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& p, std::size_t limit = kDefaultReadLimit,
+                                                 std::string* error = nullptr);
 std::optional<std::string> readText(const std::filesystem::path& p, std::size_t limit = kDefaultReadLimit,
                                     std::string* error = nullptr);
 // Why the last readAll of this thread failed: it could not be read (missing,

@@ -28,9 +28,8 @@ void Input::beginFrame() {
   keysDown_.fill(false);
   keysUp_.fill(false);
   // Ended touches vanish, the rest become stationary until they move.
-  std::erase_if(realTouches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(realTouches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : realTouches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -118,9 +117,9 @@ void Input::endFeed() {
 namespace {
 bool parseKey(const std::string& s, Key& k) {
   static const std::pair<const char*, Key> kKeys[] = {
-      {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
-      {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}, {"f11", Key::F11},
-      {"tab", Key::Tab},     {"backspace", Key::Backspace}, {"ctrl", Key::Ctrl}, {"z", Key::Z},
+      {"left", Key::Left},     {"right", Key::Right},         {"up", Key::Up},       {"down", Key::Down},
+      {"escape", Key::Escape}, {"enter", Key::Enter},         {"space", Key::Space}, {"f11", Key::F11},
+      {"tab", Key::Tab},       {"backspace", Key::Backspace}, {"ctrl", Key::Ctrl},   {"z", Key::Z},
       {"h", Key::H},
   };
   for (auto& [n, v] : kKeys)

@@ -35,7 +35,7 @@ struct InputEvent {
 class Input {
  public:
   // Pointer (mouse button 0, or the first touch on a touch screen).
-  bool pointerPressed() const { return pressed_ && !claimed_; }    // went down this frame
+  bool pointerPressed() const { return pressed_ && !claimed_; }  // went down this frame
   bool pointerHeld() const { return held_ && !claimed_; }
   bool pointerReleased() const { return released_ && !claimed_; }  // went up this frame
   Vec2 pointerPosition() const { return pointer_; }
@@ -98,7 +98,10 @@ class InputScript {
   // Parses a script; on a bad line returns false and sets error.
   bool parse(const std::string& text, std::string& error);
   bool loadFile(const std::string& path, std::string& error);
-  void add(std::uint64_t frame, const InputEvent& e) { events_.push_back({frame, e}); sorted_ = false; }
+  void add(std::uint64_t frame, const InputEvent& e) {
+    events_.push_back({frame, e});
+    sorted_ = false;
+  }
   // Feeds the events of this frame to input.
   void feed(std::uint64_t frame, Input& input);
   bool empty() const { return events_.empty(); }

@@ -6,8 +6,8 @@ namespace fontanal::engine::layers {
 
 namespace {
 constexpr std::array<std::string_view, kCount> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "bloque",  "Suelo1",        "entrada",        "Objeto", "wall", "Planos", "Guia", "",
+    "Default", "TransparentFX", "Ignore Raycast", "",       "Water", "UI",     "",     "",
+    "bloque",  "Suelo1",        "entrada",        "Objeto", "wall",  "Planos", "Guia", "",
 };
 }
 

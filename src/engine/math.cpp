@@ -39,7 +39,7 @@ Vec3 quatToEuler(const Quat& qIn) {
     z = std::atan2(-m[1][0], m[0][0]);  // -R01, R00
   } else {
     y = std::atan2(m[2][0], m[2][2]);  // R02, R22
-    z = std::atan2(m[0][1], m[1][1]);               // R10, R11
+    z = std::atan2(m[0][1], m[1][1]);  // R10, R11
   }
   return Vec3(wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z)));
 }

@@ -17,7 +17,8 @@ class Object {
   bool destroyRequested() const { return destroyRequested_; }
 
  private:
-  template <class T> friend class Ref;
+  template <class T>
+  friend class Ref;
   friend class Engine;
   friend class GameObject;
   std::shared_ptr<char> life_;
@@ -42,10 +43,14 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { life_.reset(); ptr_ = nullptr; }
+  void reset() {
+    life_.reset();
+    ptr_ = nullptr;
+  }
 
  private:
-  template <class U> friend class Ref;
+  template <class U>
+  friend class Ref;
   std::weak_ptr<char> life_;
   T* ptr_ = nullptr;
 };

@@ -76,12 +76,12 @@ class OperationTable {
 
 // FONTANAL_OPERATIONS(Cls, FONTANAL_OP(Cls, doThing), FONTANAL_OP(Cls, Level))
 #define FONTANAL_OP(Cls, name) \
-  { #name, ::fontanal::engine::OperationTable::bind<Cls>(&Cls::name) }
-#define FONTANAL_OPERATIONS(Cls, ...)                                                          \
-  const ::fontanal::engine::OperationTable* Cls::operations() const {                         \
-    static const ::fontanal::engine::OperationTable table =                                   \
-        ::fontanal::engine::OperationTable::of<Cls>({__VA_ARGS__});                            \
-    return &table;                                                                             \
+  { #name, ::fontanal::engine::OperationTable::bind < Cls>(&Cls::name) }
+#define FONTANAL_OPERATIONS(Cls, ...)                                 \
+  const ::fontanal::engine::OperationTable* Cls::operations() const { \
+    static const ::fontanal::engine::OperationTable table =           \
+        ::fontanal::engine::OperationTable::of<Cls>({__VA_ARGS__});   \
+    return &table;                                                    \
   }
 
 }  // namespace fontanal::engine

@@ -15,9 +15,9 @@ class SelectLevel1 : public engine::Behaviour {
   std::array<engine::Ref<engine::GameObject>, 50> cuadroActivo;  // frame of an open level
   std::array<engine::Ref<engine::GameObject>, 50> candados;      // lock mark
   std::array<engine::Ref<engine::GameObject>, 50> checkOk;       // completed mark
-  engine::Ref<engine::ui::Text> texto1;  // part 1 only: the progress as a number
-  engine::Ref<engine::GameObject> etiqueta1;  // the caption of that number, shown with it
-  engine::Ref<engine::GameObject> flecha;  // paging hint, hidden from part 6 on
+  engine::Ref<engine::ui::Text> texto1;                          // part 1 only: the progress as a number
+  engine::Ref<engine::GameObject> etiqueta1;                     // the caption of that number, shown with it
+  engine::Ref<engine::GameObject> flecha;                        // paging hint, hidden from part 6 on
   int levelMax = 0;
 
   void awake() override;

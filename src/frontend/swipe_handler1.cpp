@@ -142,14 +142,14 @@ void SwipeHandler1::update() {
 
 void SwipeHandler1::MoverIzquierda() {
   UIManagerSelScript::ventana = std::min(5, UIManagerSelScript::ventana + 1);
-  posicionFinal = Vec3(-static_cast<float>(UIManagerSelScript::ventana - 1) * distPaneles, posicionInicial.y,
-                       posicionInicial.z);
+  posicionFinal =
+      Vec3(-static_cast<float>(UIManagerSelScript::ventana - 1) * distPaneles, posicionInicial.y, posicionInicial.z);
 }
 
 void SwipeHandler1::MoverDerecha() {
   UIManagerSelScript::ventana = std::max(1, UIManagerSelScript::ventana - 1);
-  posicionFinal = Vec3(-static_cast<float>(UIManagerSelScript::ventana - 1) * distPaneles, posicionInicial.y,
-                       posicionInicial.z);
+  posicionFinal =
+      Vec3(-static_cast<float>(UIManagerSelScript::ventana - 1) * distPaneles, posicionInicial.y, posicionInicial.z);
 }
 
 }  // namespace fontanal

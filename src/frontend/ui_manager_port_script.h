@@ -17,8 +17,8 @@ class UIManagerPortScript : public engine::Behaviour {
   engine::Ref<engine::GameObject> PlayButton, SettingsButton, ExitButton;
   engine::Ref<engine::GameObject> panelExit;
   engine::Ref<engine::GameObject> botonOk;  // the question's OK: focused while it is open, so Enter answers it
-  engine::Ref<engine::ui::Text> p12;  // "S" when the cover was reached from inside the game, "nS" otherwise
-  engine::Ref<engine::ui::Text> aviso;  // what the player must know about the saves, said once a run
+  engine::Ref<engine::ui::Text> p12;        // "S" when the cover was reached from inside the game, "nS" otherwise
+  engine::Ref<engine::ui::Text> aviso;      // what the player must know about the saves, said once a run
 
   void awake() override;
   void update() override;

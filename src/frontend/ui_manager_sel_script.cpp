@@ -59,7 +59,8 @@ void UIManagerSelScript::Level(int numlevel) {
   if (level <= levelMax + 1) accesoPermitido = true;
   if (!accesoPermitido) {
     // Levels open in order: the one before this one opens it.
-    if (auto* t = textoAviso.get()) t->text = "Complete level " + std::to_string(numlevel - 1) + " to open level " + std::to_string(numlevel);
+    if (auto* t = textoAviso.get())
+      t->text = "Complete level " + std::to_string(numlevel - 1) + " to open level " + std::to_string(numlevel);
     if (auto* a = avisoBloqueado.get()) {
       a->setActive(true);
       avisoHasta_ = engine().time().time + 2.5;

@@ -11,12 +11,12 @@
 namespace fontanal::levelgen {
 
 struct BoardFromSave {
-    Board board;
-    // Entries that do not sit on a cell of the board at a whole level, with a
-    // short reason each ("entry 3 'CanalRecto13' at (5, 3.95, 7): off the grid").
-    // They are left out of `board`.
-    std::vector<std::string> problems;
-    bool ok() const { return problems.empty(); }
+  Board board;
+  // Entries that do not sit on a cell of the board at a whole level, with a
+  // short reason each ("entry 3 'CanalRecto13' at (5, 3.95, 7): off the grid").
+  // They are left out of `board`.
+  std::vector<std::string> problems;
+  bool ok() const { return problems.empty(); }
 };
 
 // The board a level record holds. The size is the smallest of 5, 6, 7 whose

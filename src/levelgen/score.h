@@ -8,13 +8,13 @@ namespace fontanal::levelgen {
 
 // What the score is made of, for reports and the generator's gates.
 struct ScoreParts {
-    int par = 0;
-    int branching = 0;  // legal moves on the start board
-    int colours = 0;    // water colours the fountains pour
-    int stacks = 0;     // par moves that land on another piece
-    bool falls = false; // the solved board's water falls into a centre somewhere
-    int decoys = 0;     // movable pieces no par move lifts
-    double solutionsAtPar = 1;
+  int par = 0;
+  int branching = 0;   // legal moves on the start board
+  int colours = 0;     // water colours the fountains pour
+  int stacks = 0;      // par moves that land on another piece
+  bool falls = false;  // the solved board's water falls into a centre somewhere
+  int decoys = 0;      // movable pieces no par move lifts
+  double solutionsAtPar = 1;
 };
 
 ScoreParts scoreParts(const Board& board, const Solution& solution);

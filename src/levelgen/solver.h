@@ -9,24 +9,22 @@
 namespace fontanal::levelgen {
 
 struct SolveLimits {
-    int maxDepth = 12;                 // give up beyond this many moves
-    std::uint64_t maxNodes = 5'000'000;  // or after this many boards visited
-    bool countSolutions = true;        // false: stop at the first shortest solution (hints)
+  int maxDepth = 12;                   // give up beyond this many moves
+  std::uint64_t maxNodes = 5'000'000;  // or after this many boards visited
+  bool countSolutions = true;          // false: stop at the first shortest solution (hints)
 };
 
 struct Solution {
-    bool solved = false;         // a complete board was reached within the limits
-    bool ambiguousOnPath = false;  // some board on the way was ambiguous (never ship)
-    int par = -1;                // fewest moves to complete; 0 when already complete
-    std::vector<Move> moves;     // one par solution
-    std::uint64_t solutionsAtPar = 0;       // distinct move lists of length par
-    std::uint64_t solutionsAtParPlus1 = 0;  // distinct move lists of length par + 1
-    std::uint64_t nodes = 0;     // boards visited
-    bool countsComplete = false;  // the two counts are exact (limits not hit while counting)
-    std::uint64_t ambiguousBoards = 0;  // boards met within par + 1 moves that the model calls ambiguous
+  bool solved = false;                    // a complete board was reached within the limits
+  bool ambiguousOnPath = false;           // some board on the way was ambiguous (never ship)
+  int par = -1;                           // fewest moves to complete; 0 when already complete
+  std::vector<Move> moves;                // one par solution
+  std::uint64_t solutionsAtPar = 0;       // distinct move lists of length par
+  std::uint64_t solutionsAtParPlus1 = 0;  // distinct move lists of length par + 1
+  std::uint64_t nodes = 0;                // boards visited
+  bool countsComplete = false;            // the two counts are exact (limits not hit while counting)
+  std::uint64_t ambiguousBoards = 0;      // boards met within par + 1 moves that the model calls ambiguous
 };
-
-
 
 Solution solve(const Board& start, const SolveLimits& limits = {});
 

@@ -11,7 +11,7 @@ class ControlPiezaC : public ControlPieza {
  public:
   int tipoPieza = 2;
   int color = 1;
-  engine::Ref<engine::GameObject> circulo;  // optional colour ring
+  engine::Ref<engine::GameObject> circulo;                     // optional colour ring
   std::array<std::shared_ptr<engine::Material>, 5> materialK;  // material1 .. material4
 
   NameFamily family() const override { return NameFamily::ControlPiezaC; }

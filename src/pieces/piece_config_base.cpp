@@ -87,8 +87,6 @@ void PieceConfigBase::topPlant() {
 
 GameObject* PieceConfigBase::root() const { return gameObject(); }
 
-bool PieceConfigBase::rootNameHas(const std::string& s) const {
-  return root()->name().find(s) != std::string::npos;
-}
+bool PieceConfigBase::rootNameHas(const std::string& s) const { return root()->name().find(s) != std::string::npos; }
 
 }  // namespace fontanal

@@ -33,7 +33,7 @@ class PieceConfigBase : public engine::Behaviour, public PieceConfiguration {
   engine::Template plantaArriba;  // top plant
   engine::Template plantaUnica;   // single plant
 
-  engine::Template aguaControl;         // the water-control template
+  engine::Template aguaControl;          // the water-control template
   engine::Ref<engine::GameObject> Agua;  // its clone
 
   PieceFlags flags() const override;
@@ -51,8 +51,7 @@ class PieceConfigBase : public engine::Behaviour, public PieceConfiguration {
   // Fixed material then textures 2, 3, 5, 6, 7, each set flag replacing the one before.
   void applyMaterialsInOrder(engine::GameObject* o, bool withFixed, bool allTextures) const;
   // A plant clone, child of the piece, at a local position, turned about y.
-  engine::GameObject* plant(const engine::Template& t, const engine::Vec3& pos, float turnY,
-                            const engine::Vec3& scale);
+  engine::GameObject* plant(const engine::Template& t, const engine::Vec3& pos, float turnY, const engine::Vec3& scale);
   // A side plant on side k (1..4); the low-piece rule when `lowRule`.
   void sidePlant(const engine::Template& t, int k, bool lowRule);
   void topPlant();

@@ -17,7 +17,7 @@ class WaterWiring {
  public:
   virtual ~WaterWiring() = default;
 
-  std::array<bool, 7> ori{};      // inlet k exists
+  std::array<bool, 7> ori{};       // inlet k exists
   std::array<int, 5> dirCentro{};  // orientation code handed to inlet k; 0 keeps the inlet's own
   bool activarFuente = true;
   bool excepcionMap1 = false;

@@ -3,13 +3,13 @@
 #include <chrono>
 
 #include "board/move_bloque.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/move_bloque.h"
 #include "engine/ui/button.h"
 #include "play/level_labels.h"
 #include "play/live_board.h"
 #include "play/move_history.h"
+#include "play/save_load_manager.h"
 
 namespace fontanal {
 

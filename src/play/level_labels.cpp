@@ -19,7 +19,8 @@ std::string textOf(const engine::Ref<engine::GameObject>& go) {
 }
 
 std::string levelTitle() {
-  return "LEVEL " + std::to_string(levelInPart(shared::ControladorJuego::nivelActual, shared::UIManagerSelScript0::parte));
+  return "LEVEL " +
+         std::to_string(levelInPart(shared::ControladorJuego::nivelActual, shared::UIManagerSelScript0::parte));
 }
 
 }  // namespace fontanal::labels

@@ -28,7 +28,8 @@ std::optional<levelgen::Board> liveBoard(const Save& pieces, int size) {
     if (std::fabs(fx - cell.col) * geometry::kCell > kSlack || std::fabs(fz - cell.row) * geometry::kCell > kSlack ||
         std::fabs(fk - level) * geometry::kLevel > kSlack)
       return std::nullopt;
-    stacks[static_cast<std::size_t>(cell.row * size + cell.col)].push_back({level, {*pieces.pieza[i], pieces.codeAt(i)}});
+    stacks[static_cast<std::size_t>(cell.row * size + cell.col)].push_back(
+        {level, {*pieces.pieza[i], pieces.codeAt(i)}});
   }
   for (std::size_t c = 0; c < stacks.size(); ++c) {
     auto& s = stacks[c];

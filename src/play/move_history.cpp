@@ -8,7 +8,6 @@
 #include "board/move_bloque.h"
 #include "core/part_progress.h"
 #include "core/parts.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
@@ -20,6 +19,7 @@
 #include "play/level_stars.h"
 #include "play/live_board.h"
 #include "play/panel_credits.h"
+#include "play/save_load_manager.h"
 
 namespace fontanal {
 
@@ -96,7 +96,8 @@ void MoveHistory::takeLandings() {
 bool MoveHistory::canUndo() const {
   using C = shared::ControladorJuego;
   const MoveBloque* d = drag.get();
-  if (steps_.empty() || !d || !C::piezasMovibles || C::misionComplete || shared::MoveBloque::MoviendoBloque) return false;
+  if (steps_.empty() || !d || !C::piezasMovibles || C::misionComplete || shared::MoveBloque::MoviendoBloque)
+    return false;
   if (manager && manager->solution) return false;
   return true;
 }
@@ -141,7 +142,8 @@ void MoveHistory::score() {
   const int earned = panel_credits::award(prefs, part, progress);
   if (earned > 0) {
     if (manager) manager->doRecuperarSoluciones();
-    labels::setText(creditLabel, earned == 1 ? "+1 solution credit!" : "+" + std::to_string(earned) + " solution credits!");
+    labels::setText(creditLabel,
+                    earned == 1 ? "+1 solution credit!" : "+" + std::to_string(earned) + " solution credits!");
     if (GameObject* c = creditBox.get()) c->setActive(true);
   }
 }

@@ -7,7 +7,7 @@
 namespace fontanal::engine::ui {
 class Animator;
 class Text;
-}
+}  // namespace fontanal::engine::ui
 
 namespace fontanal {
 
@@ -25,18 +25,18 @@ class SaveLoadManager : public LevelBoard, public shared::SaveLoadManager {
 
   // ---- level flow: the heads-up display's controls and the boxes
   engine::Ref<engine::GameObject> MenuButton, SoundButton, MusicButton, RestartButton, NextButton;
-  engine::Ref<engine::GameObject> botonNumSol;  // credit badge (image)
-  engine::Ref<engine::GameObject> numSol;       // number on the badge (label)
-  engine::Ref<engine::GameObject> lightBulb;    // bulb image on the solution button
+  engine::Ref<engine::GameObject> botonNumSol;    // credit badge (image)
+  engine::Ref<engine::GameObject> numSol;         // number on the badge (label)
+  engine::Ref<engine::GameObject> lightBulb;      // bulb image on the solution button
   engine::Ref<engine::GameObject> barra, barra1;  // two labels tinted with the controls
   engine::Ref<engine::GameObject> cajaComplete, cajaRate;
   engine::Ref<engine::ui::Animator> completeOff;  // the complete box's animator
-  int nivelPack = 0;  // the open level's position 1..50 in its part
+  int nivelPack = 0;                              // the open level's position 1..50 in its part
   // The game's store page, opened when the player agrees to rate.
   std::string storeUrl;
 
   // ---- solutions
-  int solucionadoAntes = 0;  // the open level's solution is paid for (1)
+  int solucionadoAntes = 0;                                 // the open level's solution is paid for (1)
   engine::Ref<engine::GameObject> textNumSombra, textNumS;  // credit count labels
   engine::Ref<engine::GameObject> cajaSolution, cajaNoMore;
   engine::Ref<engine::ui::Animator> solutionOff, noMoreOff;

@@ -9,9 +9,9 @@
 #include "core/shared/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
-#include "engine/ui/text.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace fontanal {
 

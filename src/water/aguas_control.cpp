@@ -13,11 +13,16 @@ Vec3 AguasControl::probePoint(int k) const {
   static constexpr float kOff = 8.0f;
   const Vec3 p = transform()->position();
   switch (k) {
-    case 1: return p + Vec3(-kOff, 0, 0);
-    case 2: return p + Vec3(0, 0, kOff);
-    case 3: return p + Vec3(kOff, 0, 0);
-    case 4: return p + Vec3(0, 0, -kOff);
-    default: return p;
+    case 1:
+      return p + Vec3(-kOff, 0, 0);
+    case 2:
+      return p + Vec3(0, 0, kOff);
+    case 3:
+      return p + Vec3(kOff, 0, 0);
+    case 4:
+      return p + Vec3(0, 0, -kOff);
+    default:
+      return p;
   }
 }
 

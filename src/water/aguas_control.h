@@ -31,7 +31,7 @@ class AguasControl : public engine::Behaviour {
   int hayOrigen = 0;  // 0 empty, 1..6 source inlet, 9 search pending
   std::string hayColor;
   bool llenadoTerminado = false;
-  std::array<bool, 7> origen{};                        // inlet k exists
+  std::array<bool, 7> origen{};                         // inlet k exists
   std::array<engine::Ref<engine::GameObject>, 7> orig;  // the inlet objects
   std::uint32_t mascaraObjeto = engine::layers::bit(engine::layers::kObjeto);
   float sphereRadius = 0.4f;

@@ -17,8 +17,8 @@ class CascadaTest1 : public engine::Behaviour {
   float distan_y = 8.0f;
   float sphereRadius = 2.0f;
   std::array<engine::Template, 5> plantillaSurtidorK;  // spouts 1..4 (4: any other colour)
-  engine::Ref<engine::GameObject> esferita;             // probe marker
-  engine::Ref<engine::GameObject> surtidor;             // the spout clone
+  engine::Ref<engine::GameObject> esferita;            // probe marker
+  engine::Ref<engine::GameObject> surtidor;            // the spout clone
 
   void update() override;
 

@@ -55,8 +55,7 @@ int CascadeBase::measure(const float* depths, int count, int none) {
     hi = std::max(hi, depths[i]);
   }
   const float r = std::max(sphereRadius, 0.0f) + 0.01f;
-  const std::uint64_t stamp =
-      engine().collisionChangeStamp(base - Vec3(r, hi + r, r), base + Vec3(r, r - lo, r));
+  const std::uint64_t stamp = engine().collisionChangeStamp(base - Vec3(r, hi + r, r), base + Vec3(r, r - lo, r));
   if (sameProbes && m.stamp == stamp) {
     m.clock = clock;
     m.pose = t->changeStamp();
@@ -71,8 +70,8 @@ int CascadeBase::measure(const float* depths, int count, int none) {
       break;
     }
   }
-  m = {true, clock, stamp, base, t->changeStamp(), sd, depths, count, none, mascaraSuelo, sphereRadius, result,
-       landingPoint};
+  m = {true,  clock, stamp,        base,         t->changeStamp(), sd,          depths,
+       count, none,  mascaraSuelo, sphereRadius, result,           landingPoint};
   return result;
 }
 

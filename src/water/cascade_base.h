@@ -24,7 +24,7 @@ class CascadeBase : public engine::Behaviour {
     engine::Vec3 wayOut;     // way-out probe offset (world)
     engine::Vec3 junction;   // junction marker (local x, z)
     float junctionTurn;
-    engine::Vec3 axis;       // outward unit direction
+    engine::Vec3 axis;  // outward unit direction
   };
   static const Side& sideConstants(int side);
 
@@ -33,7 +33,7 @@ class CascadeBase : public engine::Behaviour {
   engine::Ref<engine::GameObject> esferaSalida;
   engine::Ref<engine::GameObject> esferaFiltrante;
   engine::Ref<engine::GameObject> plano, planoCurvo;
-  engine::Ref<engine::GameObject> planoFin;  // may be absent
+  engine::Ref<engine::GameObject> planoFin;                         // may be absent
   std::array<std::shared_ptr<engine::Material>, 5> materialColorK;  // materialColor1 .. materialColor4
   std::uint32_t mascaraSuelo = 0;
   std::uint32_t mascaraDefault = 0;

@@ -49,7 +49,8 @@ void ControlRecta::doControlFuente3() {
     Vec3 pos;
     float turn;
   };
-  static const Row kRows[5] = {{}, {{-3.07f, -1.5f, 0}, 90}, {{0, -1.5f, 3.17f}, 180}, {{}, 270}, {{0, -1.5f, -3.07f}, 0}};
+  static const Row kRows[5] = {
+      {}, {{-3.07f, -1.5f, 0}, 90}, {{0, -1.5f, 3.17f}, 180}, {{}, 270}, {{0, -1.5f, -3.07f}, 0}};
   Vec3 pos = kRows[lado].pos;
   if (lado == 3) pos = Vec3(3.13f, -0.57f - (altura3 - 1), 0);
   const int c = colourAt(1);

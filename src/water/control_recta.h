@@ -13,9 +13,9 @@ class ControlRecta : public SideScanBase {
   float distancia2 = 20.0f;  // horizontal offset of the height probe
   int lado = 3;              // side of the waterfall
   engine::Template plantilla;
-  std::array<engine::Template, 5> plantillaK;  // the waterfall by water colour 1..4; unset: plantilla
+  std::array<engine::Template, 5> plantillaK;             // the waterfall by water colour 1..4; unset: plantilla
   std::array<engine::Ref<engine::GameObject>, 5> fuente;  // fuente1 .. fuente4
-  std::array<bool, 5> fuente_hay{};                      // fuente1_hay .. fuente4_hay
+  std::array<bool, 5> fuente_hay{};                       // fuente1_hay .. fuente4_hay
   bool instanciar3 = true;
   float altura3 = 0, altura3_old = 0;
   float distan_y = 0;

@@ -9,7 +9,7 @@ namespace fontanal {
 // pool's is ignored entirely, on entry and on exit (see OlderInletBase).
 class FuenteCubetaA : public OlderInletBase {
  public:
-  int colorCubeta = 1;   // the pool's colour
+  int colorCubeta = 1;  // the pool's colour
   std::string checkColor;
   int colorCubeta1 = 0;  // colour of the last water seen
 

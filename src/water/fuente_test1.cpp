@@ -126,8 +126,8 @@ void FuenteTest1::doTratarDirecciones() {
     float offsetX, turn;
   };
   static constexpr SideRow kSides[] = {
-      {1, 1, 0, 0},   {1, 5, 0.5f, 180}, {2, 3, 0, 90},   {2, 7, 0.5f, -90},
-      {3, 1, 0.5f, 0}, {3, 5, 0, 180},   {4, 3, 0.5f, 90}, {4, 7, 0, -90},
+      {1, 1, 0, 0},    {1, 5, 0.5f, 180}, {2, 3, 0, 90},    {2, 7, 0.5f, -90},
+      {3, 1, 0.5f, 0}, {3, 5, 0, 180},    {4, 3, 0.5f, 90}, {4, 7, 0, -90},
   };
   for (int k = 1; k <= 4; ++k) {
     if (!esf[k] && origen != k) continue;
@@ -154,7 +154,12 @@ void FuenteTest1::doTratarDirecciones() {
         s->scrollSpeed_X = 0.8f;
         s->scrollSpeed_Y = 0;
       }
-      p->transform()->setEulerAngles(Vec3(0, static_cast<float>(code == 1 ? 0 : code == 3 ? 90 : code == 5 ? 180 : -90), 0));
+      p->transform()->setEulerAngles(Vec3(0,
+                                          static_cast<float>(code == 1   ? 0
+                                                             : code == 3 ? 90
+                                                             : code == 5 ? 180
+                                                                         : -90),
+                                          0));
       p->setActive(true);
     }
   } else if (code == 2 || code == 4 || code == 6 || code == 8) {
@@ -184,8 +189,12 @@ void FuenteTest1::doTratarDirecciones() {
             s->scrollSpeed_X = -0.8f;
             const bool z0 = turn(Vec3(-90, 0, 180 - z));
             setTextureScale(p, flip);
-            if (!z0) s->offsetInicialY = 0.25f;
-            else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
+            if (!z0)
+              s->offsetInicialY = 0.25f;
+            else {
+              s->offsetInicialY = 0;
+              s->scrollSpeed_X = 0.8f;
+            }
           }
           break;
         }
@@ -199,20 +208,35 @@ void FuenteTest1::doTratarDirecciones() {
             const bool z0 = turn(Vec3(-90, 180, 90));
             s->offsetInicialY = 0.25f;
             setTextureScale(p, flip);
-            if (z0) { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; }
+            if (z0) {
+              s->offsetInicialY = 0;
+              s->scrollSpeed_X = 0.8f;
+            }
           }
           break;
         case 8:
           if (mine) {
             s->scrollSpeed_X = -0.8f;
             const bool z0 = turn(Vec3(-90, 180, -90));
-            if (!z0) { s->offsetInicialY = 0.25f; setTextureScale(p, keep); }
-            else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; setTextureScale(p, flip); }
+            if (!z0) {
+              s->offsetInicialY = 0.25f;
+              setTextureScale(p, keep);
+            } else {
+              s->offsetInicialY = 0;
+              s->scrollSpeed_X = 0.8f;
+              setTextureScale(p, flip);
+            }
           } else {
             s->scrollSpeed_X = 0.8f;
             const bool z0 = turn(Vec3(-90, 0, -90));
-            if (!z0) { s->offsetInicialY = 0.25f; setTextureScale(p, flip); }
-            else { s->offsetInicialY = 0; s->scrollSpeed_X = 0.8f; setTextureScale(p, keep); }
+            if (!z0) {
+              s->offsetInicialY = 0.25f;
+              setTextureScale(p, flip);
+            } else {
+              s->offsetInicialY = 0;
+              s->scrollSpeed_X = 0.8f;
+              setTextureScale(p, keep);
+            }
           }
           break;
       }

@@ -13,8 +13,8 @@ namespace fontanal {
 // piece when its water goes or the piece is lifted. Never counts.
 class FuenteTest1 : public InletBase {
  public:
-  float transformOld = 0;             // inlet height when it started or took the source
-  std::array<int, 5> dirPlano{};      // dirPlano1 .. dirPlano4
+  float transformOld = 0;                                             // inlet height when it started or took the source
+  std::array<int, 5> dirPlano{};                                      // dirPlano1 .. dirPlano4
   std::array<std::shared_ptr<engine::Material>, 5> materialColorK_1;  // materialColor1_1 .. materialColor4_1
   std::array<std::shared_ptr<engine::Material>, 5> materialColorK_C;  // materialColor1_C .. materialColor4_C
   std::array<engine::Ref<engine::GameObject>, 5> plano;               // plano1 .. plano4

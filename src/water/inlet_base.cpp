@@ -153,8 +153,8 @@ void InletBase::placeJunction() {
     Vec3 pos;
     float turn;
   };
-  static const Row kRows[5] = {{}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180},
-                               {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
+  static const Row kRows[5] = {
+      {}, {{-12.07f, -1.4f, 0}, 90}, {{0, -1.4f, 12.07f}, 180}, {{12.07f, -1.4f, 0}, -90}, {{0, -1.4f, -12.07f}, 0}};
   destroySlot(Agua2);
   Agua2 = cloneChild(plantillaUnion, kRows[origen].pos, Vec3(0, kRows[origen].turn, 0));
 }

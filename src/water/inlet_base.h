@@ -26,10 +26,10 @@ class InletBase : public engine::Behaviour {
   // Template references and values.
   engine::Ref<engine::GameObject> Aguas;
   engine::Ref<AguasControl> agscr;
-  std::array<engine::Ref<engine::GameObject>, 7> esfera;        // outlet spheres 1..4, 6
-  std::array<engine::Ref<engine::GameObject>, 5> Cascada;       // side cascades
-  std::array<engine::Ref<engine::GameObject>, 5> esferaCascada; // their exit spheres
-  std::array<engine::Ref<engine::GameObject>, 5> planoCas;      // cascade planes
+  std::array<engine::Ref<engine::GameObject>, 7> esfera;         // outlet spheres 1..4, 6
+  std::array<engine::Ref<engine::GameObject>, 5> Cascada;        // side cascades
+  std::array<engine::Ref<engine::GameObject>, 5> esferaCascada;  // their exit spheres
+  std::array<engine::Ref<engine::GameObject>, 5> planoCas;       // cascade planes
   float espera = 0.5f;
   std::uint32_t mascaraObjeto = engine::layers::bit(engine::layers::kObjeto);
   float sphereRadius = 0.4f;

@@ -200,7 +200,8 @@ void OlderInletBase::doExit() {
     setActive(Cascada[k], false);
   }
   if (r.movesCascadeSphere1)
-    if (GameObject* s = esferaCascada[1].get()) s->transform()->setPosition(transform()->transformPoint(Vec3(-12, 0, 3)));
+    if (GameObject* s = esferaCascada[1].get())
+      s->transform()->setPosition(transform()->transformPoint(Vec3(-12, 0, 3)));
   if (AguasControl* b = body()) b->hayOrigen = 0;
   invoke("doDesactivarEsfera", 1.0f);
 }

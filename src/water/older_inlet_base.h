@@ -28,20 +28,20 @@ namespace fontanal {
 class OlderInletBase : public InletBase {
  public:
   struct Rules {
-    int colours;             // 2 or 3
+    int colours;  // 2 or 3
     bool oldest;
-    bool leaveTest;          // per-frame test of the watched water
-    bool inlet5;             // inlet 5 shows its inflow (at the side-4 place)
-    bool fountain;           // also clones the pool fountain Agua2
+    bool leaveTest;  // per-frame test of the watched water
+    bool inlet5;     // inlet 5 shows its inflow (at the side-4 place)
+    bool fountain;   // also clones the pool fountain Agua2
     bool movesCascadeSphere1;
     bool tagsCascadeSpheres;
     bool switchesCascadeSpheres;
   };
 
-  bool ontrigger0 = false;  // between an entry and exit of any layer
-  bool activarDiferido = false;  // waiting for the piece to be free
-  std::array<engine::Template, 4> plantillaAguaK;     // plantillaAgua1 .. plantillaAgua3
-  std::array<engine::Template, 4> plantillaFuenteK;   // plantillaFuente1 .. plantillaFuente3
+  bool ontrigger0 = false;                           // between an entry and exit of any layer
+  bool activarDiferido = false;                      // waiting for the piece to be free
+  std::array<engine::Template, 4> plantillaAguaK;    // plantillaAgua1 .. plantillaAgua3
+  std::array<engine::Template, 4> plantillaFuenteK;  // plantillaFuente1 .. plantillaFuente3
   engine::Template plantillaAgua, plantillaFuente;
   std::shared_ptr<engine::Material> materialAmarillo, materialRojo, materialAzul;
 

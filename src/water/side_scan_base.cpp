@@ -21,10 +21,14 @@ void SideScanBase::start() { check.fill(true); }
 Vec3 SideScanBase::sidePoint(int k) const {
   const Vec3 p = transform()->position();
   switch (k) {
-    case 1: return p + Vec3(-distancia, 0, 0);
-    case 2: return p + Vec3(0, 0, distancia);
-    case 3: return p + Vec3(distancia, 0, 0);
-    default: return p + Vec3(0, 0, -distancia);
+    case 1:
+      return p + Vec3(-distancia, 0, 0);
+    case 2:
+      return p + Vec3(0, 0, distancia);
+    case 3:
+      return p + Vec3(distancia, 0, 0);
+    default:
+      return p + Vec3(0, 0, -distancia);
   }
 }
 

@@ -125,37 +125,98 @@ const char* kLevel7Right = R"({"level":7,"par":1,"moves":[{"from":[20,40],"to":[
 TEST_F(CheckLevelsFailures, EachCheckFailsOnTheFaultItGuardsAgainst) {
   struct Case {
     const char* what;
-    std::string swapFrom, swapTo;  // file copied over another first
+    std::string swapFrom, swapTo;      // file copied over another first
     std::vector<std::string> garbage;  // files written as bytes no reader takes
-    std::string levels;            // catalogue entries
+    std::string levels;                // catalogue entries
     std::vector<std::string> args;
     int rc;
     std::string expected;  // a line of the output
   };
   const Case cases[] = {
-      {"a move to the wrong cell lands but solves nothing", "", "", {},
-       R"({"level":1,"par":1,"moves":[{"from":[20,-20],"to":[0,40]}]})", {}, 1,
+      {"a move to the wrong cell lands but solves nothing",
+       "",
+       "",
+       {},
+       R"({"level":1,"par":1,"moves":[{"from":[20,-20],"to":[0,40]}]})",
+       {},
+       1,
        "level 1 FAIL \\(c\\) the level is not complete 30 s after the last move \\(0 of 1 targets\\) .*"},
-      {"a drop onto a pool is refused", "", "", {}, R"({"level":7,"par":1,"moves":[{"from":[20,40],"to":[20,-20]}]})", {}, 1,
-       "level 7 FAIL \\(c\\) move 1 refused: the piece from \\(20,40\\) landed at .*, not on \\(20.0,19.95,-20.0\\) .*"},
-      {"a fixed piece cannot be lifted", "", "", {}, R"({"level":7,"par":1,"moves":[{"from":[0,-20],"to":[20,40]}]})", {}, 1,
+      {"a drop onto a pool is refused",
+       "",
+       "",
+       {},
+       R"({"level":7,"par":1,"moves":[{"from":[20,40],"to":[20,-20]}]})",
+       {},
+       1,
+       "level 7 FAIL \\(c\\) move 1 refused: the piece from \\(20,40\\) landed at .*, not on \\(20.0,19.95,-20.0\\) "
+       ".*"},
+      {"a fixed piece cannot be lifted",
+       "",
+       "",
+       {},
+       R"({"level":7,"par":1,"moves":[{"from":[0,-20],"to":[20,40]}]})",
+       {},
+       1,
        "level 7 FAIL \\(c\\) move 1 refused: pressing at screen .* did not pick up the piece at \\(0,-20\\) .*"},
-      {"a par that is not the move count", "", "", {}, R"({"level":1,"par":2,"moves":[{"from":[20,-20],"to":[0,20]}]})", {},
-       1, "level 1 FAIL \\(c\\) the catalogue's par 2 is not its 1 moves .*"},
-      {"a solution board that does not complete", "gm1", "so1", {}, kLevel1Right, {}, 1,
+      {"a par that is not the move count",
+       "",
+       "",
+       {},
+       R"({"level":1,"par":2,"moves":[{"from":[20,-20],"to":[0,20]}]})",
+       {},
+       1,
+       "level 1 FAIL \\(c\\) the catalogue's par 2 is not its 1 moves .*"},
+      {"a solution board that does not complete",
+       "gm1",
+       "so1",
+       {},
+       kLevel1Right,
+       {},
+       1,
        "level 1 FAIL \\(b\\) the solution board is not complete after 30 s \\(0 of 1 targets\\).*"},
-      {"a level board that completes by itself", "so1", "gm1", {}, kLevel1Right, {}, 1,
+      {"a level board that completes by itself",
+       "so1",
+       "gm1",
+       {},
+       kLevel1Right,
+       {},
+       1,
        "level 1 FAIL \\(a\\) the level board completes by itself.*"},
       // Every level of the range has packaged files now (and the lookup falls
       // back to the shipped ones), so a damaged copy stands in for a lost one.
-      {"level files no reader takes", "", "", {"gm9", "so9"}, kLevel1Right, {"--from", "9", "--to", "9"}, 1,
+      {"level files no reader takes",
+       "",
+       "",
+       {"gm9", "so9"},
+       kLevel1Right,
+       {"--from", "9", "--to", "9"},
+       1,
        "level 9 FAIL \\(a\\) the level board has no water targets; \\(b\\) the solution board is not complete .*"},
-      {"a level without a catalogue entry", "", "", {}, kLevel1Right, {"--from", "7", "--to", "7"}, 0,
+      {"a level without a catalogue entry",
+       "",
+       "",
+       {},
+       kLevel1Right,
+       {"--from", "7", "--to", "7"},
+       0,
        "level 7 ok a b [0-9.]+s \\(c\\) skipped: no catalogue entry"},
-      {"the right moves", "", "", {}, std::string(kLevel1Right) + "," + kLevel7Right, {}, 0, "level 7 ok a b c [0-9.]+s"},
+      {"the right moves",
+       "",
+       "",
+       {},
+       std::string(kLevel1Right) + "," + kLevel7Right,
+       {},
+       0,
+       "level 7 ok a b c [0-9.]+s"},
       {"a catalogue that is not one", "", "", {}, "{\"level\":\"one\"}", {}, 2, ""},
-      {"a catalogue entry with a broken move list", "", "", {}, R"({"level":1,"par":1,"moves":[{"from":[20,-20]}]})", {},
-       2, ""},
+      {"a catalogue entry with a broken move list",
+       "",
+       "",
+       {},
+       R"({"level":1,"par":1,"moves":[{"from":[20,-20]}]})",
+       {},
+       2,
+       ""},
       {"a level listed twice", "", "", {}, std::string(kLevel1Right) + "," + kLevel1Right, {}, 2, ""},
   };
   for (const Case& c : cases) {
@@ -190,8 +251,11 @@ TEST(CheckLevels, SamplesEveryKthLevelAndRejectsBadOptions) {
   EXPECT_EQ(ls[1].rfind("level 6 ok", 0), 0u);
   EXPECT_EQ(ls[2].rfind("level 401 ok", 0), 0u);
 
-  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--from", "0"}, {"--from", "9", "--to", "3"},
-                                              {"--jobs", "0"}, {"--every"}, {"--colour"}})
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--from", "0"},
+                                              {"--from", "9", "--to", "3"},
+                                              {"--jobs", "0"},
+                                              {"--every"},
+                                              {"--colour"}})
     EXPECT_EQ(checkLevels(bad).rc, 2) << bad[0];
 }
 
@@ -208,12 +272,13 @@ TEST_F(CheckLevelsFailures, APieceHalfHiddenBehindATallStackIsPressedWhereItsTop
               std::to_string(channelZ) + R"(,"code":"N"})";
     const auto save = fontanal::saveFromJson(R"({"level":1,"pieces":[)" + pieces + "]}");
     ASSERT_TRUE(save.save) << save.error;
-    ASSERT_TRUE(fontanal::engine::files::writeAtomic(dir_ / "levels" / (stem + ".bytes"), fontanal::writeLevelFile(*save.save)));
+    ASSERT_TRUE(fontanal::engine::files::writeAtomic(dir_ / "levels" / (stem + ".bytes"),
+                                                     fontanal::writeLevelFile(*save.save)));
   };
   level("gm1", 20, 0);
   level("so1", 0, 20);
-  const CommandRun r =
-      checkLevels({"--catalogue", catalogue(R"({"level":1,"par":1,"moves":[{"from":[20,0],"to":[0,20]}]})"), "--jobs", "1"});
+  const CommandRun r = checkLevels(
+      {"--catalogue", catalogue(R"({"level":1,"par":1,"moves":[{"from":[20,0],"to":[0,20]}]})"), "--jobs", "1"});
   EXPECT_EQ(r.rc, 0) << r.out << r.err;
   EXPECT_EQ(r.out.rfind("level 1 ok a b c", 0), 0u) << r.out;
 }

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "engine/layers.h"
+#include "game_board.h"
+#include "levelgen/board_of.h"
+#include "levelgen/level_io.h"
+#include "levelgen/model.h"
+#include "random_boards.h"
 #include "water/agua_control_fuente.h"
 #include "water/aguas_control.h"
 #include "water/fuente_cubeta_b.h"
 #include "water/fuente_test3.h"
 #include "water/side_scan_base.h"
-#include "game_board.h"
-#include "random_boards.h"
-#include "levelgen/level_io.h"
-#include "levelgen/model.h"
-#include "levelgen/board_of.h"
 
 namespace fs = std::filesystem;
 using namespace fontanal;
@@ -31,8 +31,8 @@ namespace {
 
 const fs::path kSource = FONTANAL_SOURCE_DIR;
 
-using fontanal::levelgen::testing::Placed;
 using fontanal::levelgen::testing::boardOf;
+using fontanal::levelgen::testing::Placed;
 
 std::set<std::pair<int, int>> modelFills(const Board& b, const WaterResult& r) {
   std::set<std::pair<int, int>> s;
@@ -67,31 +67,48 @@ TEST(ModelAgainstGame, HandBoards) {
       {"a fountain on a block falls into a pool's basin",
        boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Verde", "Y"}, {1, 2, "CubFuenteG1Col2"}}), 1},
       {"a fall onto a closed channel top is lost",
-       boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "CanalRecto13"},
+       boardOf(5, {{0, 2, "BloqueFijo", "Y"},
+                   {0, 2, "Hierba1_3Azul", "Y"},
+                   {1, 2, "CanalRecto13"},
                    {2, 2, "CubFuenteG1Col1"}}),
        0},
       {"a fall into a centre channel pours out of its side",
-       boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "CanalCentro3"},
+       boardOf(5, {{0, 2, "BloqueFijo", "Y"},
+                   {0, 2, "Hierba1_3Azul", "Y"},
+                   {1, 2, "CanalCentro3"},
                    {2, 2, "CubFuenteG1Col1"}}),
        1},
       {"two levels down a fall still lands",
-       boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Azul", "Y"},
+       boardOf(5, {{0, 2, "BloqueFijo", "Y"},
+                   {0, 2, "BloqueFijo", "Y"},
+                   {0, 2, "Hierba1_3Azul", "Y"},
                    {1, 2, "CubFuenteG2Col1"}}),
        1},
       {"a colourless target passes its water on, coloured by it",
-       boardOf(5, {{0, 2, "Hierba1_3Violeta", "Y"}, {1, 2, "CuFuenteT2"}, {2, 2, "CuFuenteT3Col3"},
+       boardOf(5, {{0, 2, "Hierba1_3Violeta", "Y"},
+                   {1, 2, "CuFuenteT2"},
+                   {2, 2, "CuFuenteT3Col3"},
                    {3, 2, "CubFuenteG1Col1"}}),
        2},
       {"a tee feeds two pools, and a pool passes its water on to a third",
-       boardOf(5, {{2, 0, "Hierba1_2Azul", "Y"}, {2, 1, "CanalT234"}, {1, 1, "CanalGiro23"}, {1, 2, "CubFuenteB1Col1"},
-                   {3, 1, "CubFuenteG1Col1"}, {2, 2, "CubFuenteG1Col1"}}),
+       boardOf(5, {{2, 0, "Hierba1_2Azul", "Y"},
+                   {2, 1, "CanalT234"},
+                   {1, 1, "CanalGiro23"},
+                   {1, 2, "CubFuenteB1Col1"},
+                   {3, 1, "CubFuenteG1Col1"},
+                   {2, 2, "CubFuenteG1Col1"}}),
        3},
       {"stacked channel on a block meets a raised fountain",
-       boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "BloqueFijo"}, {1, 2, "CanalRecto13"},
+       boardOf(5, {{0, 2, "BloqueFijo", "Y"},
+                   {0, 2, "Hierba1_3Azul", "Y"},
+                   {1, 2, "BloqueFijo"},
+                   {1, 2, "CanalRecto13"},
                    {2, 2, "CubFuenteG1Col1"}}),
        1},
       {"two colours race into one channel before a pool",
-       boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "CanalT123"}, {2, 2, "Hierba1_1Rojo", "Y"},
+       boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"},
+                   {1, 2, "CanalT123"},
+                   {2, 2, "Hierba1_1Rojo", "Y"},
                    {1, 3, "CubFuenteG1Col1"}}),
        0, true},
   };
@@ -137,7 +154,8 @@ TEST(ModelAgainstGame, EveryCataloguePieceIsKnownAsTheGameBuildsIt) {
         engine::GameObject* root = nullptr;
         for (engine::GameObject* g : game.engine().findObjectsWithTag("Pieza")) {
           const engine::Vec3 q = g->transform()->position();
-          if (std::abs(q.x - b.cellX(at)) < 0.5f && std::abs(q.z - b.cellZ(at)) < 0.5f && !g->destroyRequested()) root = g;
+          if (std::abs(q.x - b.cellX(at)) < 0.5f && std::abs(q.z - b.cellZ(at)) < 0.5f && !g->destroyRequested())
+            root = g;
         }
         ASSERT_NE(root, nullptr);
         engine::Transform* surface = root->transform()->find("objeto");

@@ -15,6 +15,7 @@
 #include "content/catalog.h"
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
+#include "core/nrbf_writer.h"
 #include "core/parts.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
@@ -26,7 +27,6 @@
 #include "levelgen/level_io.h"
 #include "levelgen/model.h"
 #include "levelgen/solver.h"
-#include "core/nrbf_writer.h"
 #include "random_boards.h"
 #include "support/game.h"
 #include "support/temp_folder.h"
@@ -70,7 +70,8 @@ class ParByDrags : public ::testing::Test {
     const int hf = static_cast<int>(b.at(m.from).size()), ht = static_cast<int>(b.at(m.to).size());
     auto* mover = e.findObjectOfType<MoveBloque>();
     if (!mover) return false;
-    const Vec2 from = screenOf(Vec3(b.cellX(m.from), geometry::rootY(hf - 1) + geometry::kDropSurfaceAbove, b.cellZ(m.from)));
+    const Vec2 from =
+        screenOf(Vec3(b.cellX(m.from), geometry::rootY(hf - 1) + geometry::kDropSurfaceAbove, b.cellZ(m.from)));
     const float surface = ht == 0 ? geometry::kCellSurfaceY : geometry::rootY(ht - 1) + geometry::kDropSurfaceAbove;
     const Vec2 to = screenOf(Vec3(b.cellX(m.to), surface, b.cellZ(m.to))) - Vec2(mover->varx, mover->vary);
     const std::uint64_t f0 = e.time().frameCount + 1;
@@ -90,7 +91,8 @@ class ParByDrags : public ::testing::Test {
     GameObject* piece = pieceAt(b.cellX(m.from), b.cellZ(m.from), hf - 1);
     auto* mover = e.findObjectOfType<MoveBloque>();
     if (!piece || !mover) return false;
-    const Vec2 from = screenOf(Vec3(b.cellX(m.from), geometry::rootY(hf - 1) + geometry::kDropSurfaceAbove, b.cellZ(m.from)));
+    const Vec2 from =
+        screenOf(Vec3(b.cellX(m.from), geometry::rootY(hf - 1) + geometry::kDropSurfaceAbove, b.cellZ(m.from)));
     const Ray r = e.mainCamera()->screenPointToRay(from);
     auto grab = e.raycast(r.origin, r.direction);
     if (!grab || !grab->gameObject()->transform()->isChildOf(piece->transform())) return false;
@@ -101,7 +103,8 @@ class ParByDrags : public ::testing::Test {
     auto drop = probe.ray(r2.origin, r2.direction, 1e9f);
     if (!drop || !drop->gameObject()->compareTag("Map")) return false;
     const Vec3 q = drop->gameObject()->transform()->position();
-    return std::abs(q.x - b.cellX(m.to)) < 0.5f && std::abs(q.z - b.cellZ(m.to)) < 0.5f && std::abs(q.y - surface) < 0.5f;
+    return std::abs(q.x - b.cellX(m.to)) < 0.5f && std::abs(q.z - b.cellZ(m.to)) < 0.5f &&
+           std::abs(q.y - surface) < 0.5f;
   }
 
   Engine e;
@@ -213,7 +216,8 @@ TEST_F(ParByDrags, RandomMovesLandAsModelledAndTheWaterFollows) {
       const Vec3 q = g->transform()->position();
       const int col = static_cast<int>(std::lround((q.x - b.firstCell()) / geometry::kCell));
       const int row = static_cast<int>(std::lround((q.z - b.firstCell()) / geometry::kCell));
-      game.insert({row * b.size + col, static_cast<int>(std::lround((q.y - geometry::kGroundRootY) / geometry::kLevel))});
+      game.insert(
+          {row * b.size + col, static_cast<int>(std::lround((q.y - geometry::kGroundRootY) / geometry::kLevel))});
     }
     for (std::size_t k = 0; k < w.filledTargets.size(); ++k)
       model.insert({w.filledTargets[k].row * b.size + w.filledTargets[k].col, w.filledLevels[k]});

@@ -13,9 +13,9 @@ namespace fontanal::testing {
 
 using levelgen::Board;
 using levelgen::CellPos;
+using levelgen::factsOf;
 using levelgen::Piece;
 using levelgen::PieceFacts;
-using levelgen::factsOf;
 
 inline const char* const kColourName[5] = {"", "Azul", "Verde", "Violeta", "Rojo"};
 
@@ -53,12 +53,13 @@ class RandomBoards {
     const CellPos centre{pick(size), pick(size)};
     for (int i = 0; i < fountains; ++i) {
       CellPos at{pick(size), pick(size)};
-      if (close) at = {std::clamp(centre.col + pick(5) - 2, 0, size - 1), std::clamp(centre.row + pick(5) - 2, 0, size - 1)};
+      if (close)
+        at = {std::clamp(centre.col + pick(5) - 2, 0, size - 1), std::clamp(centre.row + pick(5) - 2, 0, size - 1)};
       auto& stack = b.at(at);
       if (!stack.empty()) continue;
       for (int k = tall_ ? pick(7) : pick(4) == 0 ? 1 + pick(2) : 0; k > 0; --k) stack.push_back({"BloqueFijo", "Y"});
-      static const char* kSides[] = {"1_1", "1_2", "1_3", "1_4", "2_13", "2_24", "2_12", "2_23", "2_34", "2_41",
-                                     "3_123", "3_234", "3_341", "3_412", "4_1234"};
+      static const char* kSides[] = {"1_1",  "1_2",  "1_3",   "1_4",   "2_13",  "2_24",  "2_12",  "2_23",
+                                     "2_34", "2_41", "3_123", "3_234", "3_341", "3_412", "4_1234"};
       static const char* kFamilies[] = {"Hierba", "Tierra", "Bloque"};
       std::string name = pick(6) == 0 ? "LadrilloFuente_" + std::to_string(1 + pick(4))
                                       : std::string(kFamilies[pick(3)]) + kSides[pick(15)];
@@ -77,7 +78,8 @@ class RandomBoards {
       if (static_cast<int>(stack.size()) >= (tall_ ? Board::kMaxStack : 3)) continue;
       if (!stack.empty() && !factsOf(stack.back()).takesDrop) continue;
       // Water pieces stand on blocks or channels now and then.
-      if (stack.empty() && pick(5) == 0) stack.push_back({pick(2) ? "BloqueFijo" : "CanalRecto13", pick(2) ? "Y" : "N"});
+      if (stack.empty() && pick(5) == 0)
+        stack.push_back({pick(2) ? "BloqueFijo" : "CanalRecto13", pick(2) ? "Y" : "N"});
       stack.push_back(randomPiece(colour(), scanned));
     }
     return b;
@@ -87,8 +89,10 @@ class RandomBoards {
   int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
 
   static CellPos step(CellPos p, int k) {
-    return k == 1 ? CellPos{p.col - 1, p.row} : k == 2 ? CellPos{p.col, p.row + 1} : k == 3 ? CellPos{p.col + 1, p.row}
-                                                                                           : CellPos{p.col, p.row - 1};
+    return k == 1   ? CellPos{p.col - 1, p.row}
+           : k == 2 ? CellPos{p.col, p.row + 1}
+           : k == 3 ? CellPos{p.col + 1, p.row}
+                    : CellPos{p.col, p.row - 1};
   }
 
   // From the piece at (p, level), puts pieces beside its open sides and
@@ -108,7 +112,8 @@ class RandomBoards {
         // Mostly the same level; sometimes one lower (a fall) or raised.
         const int drop = tall_ ? pick(7) - 1 : pick(4) == 0 ? 1 : pick(6) == 0 ? -1 : 0;
         const int target = std::clamp(lv - drop, 0, Board::kMaxStack - 1);
-        for (int i = 0; i < target; ++i) stack.push_back({pick(3) ? "BloqueFijo" : "CanalRecto24", pick(2) ? "Y" : "N"});
+        for (int i = 0; i < target; ++i)
+          stack.push_back({pick(3) ? "BloqueFijo" : "CanalRecto24", pick(2) ? "Y" : "N"});
         stack.push_back(randomPiece(colour(), scanned));
         --budget;
         todo.push_back({q, target});
@@ -120,19 +125,30 @@ class RandomBoards {
     const std::string col = "Col" + std::to_string(c);
     const std::string code = pick(3) == 0 ? "Y" : "N";
     switch (pick(scanned ? 11 : 10)) {
-      case 0: return {pick(2) ? "CanalRecto13" : "CanalRecto24", code};
-      case 1: return {std::string("CanalGiro") + (const char*[]){"12", "23", "34", "41"}[pick(4)], code};
-      case 2: return {std::string("CanalT") + (const char*[]){"123", "234", "341", "412"}[pick(4)], code};
-      case 3: return {"CanalCruz", code};
-      case 4: return {"CanalCentro" + std::to_string(1 + pick(4)), code};
-      case 5: return {"CuFuenteT" + std::to_string(2 + pick(5)) + (pick(4) ? col : ""), "N"};
-      case 6: return {(const char*[]){"CubFuenteG1", "CubFuenteG2", "CubFuenteB1"}[pick(3)] + col, "N"};
-      case 7: return {c <= 3 && pick(3) == 0 ? "CubaFuente3" + col : "CubFuenteG1" + col, "N"};
-      case 8: return {(const char*[]){"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo", "PiedraFuente7",
-                                      "LadrilloLateral1", "PiedraFuente5", "BloqueCanal13"}[pick(8)],
-                      code};
-      case 9: return {pick(2) ? "CanalT123" : "CanalCruz", code};
-      default: return {(const char*[]){"Grifo", "RectaCascada13", "Interruptor13"}[pick(3)], code};
+      case 0:
+        return {pick(2) ? "CanalRecto13" : "CanalRecto24", code};
+      case 1:
+        return {std::string("CanalGiro") + (const char*[]){"12", "23", "34", "41"}[pick(4)], code};
+      case 2:
+        return {std::string("CanalT") + (const char*[]){"123", "234", "341", "412"}[pick(4)], code};
+      case 3:
+        return {"CanalCruz", code};
+      case 4:
+        return {"CanalCentro" + std::to_string(1 + pick(4)), code};
+      case 5:
+        return {"CuFuenteT" + std::to_string(2 + pick(5)) + (pick(4) ? col : ""), "N"};
+      case 6:
+        return {(const char*[]){"CubFuenteG1", "CubFuenteG2", "CubFuenteB1"}[pick(3)] + col, "N"};
+      case 7:
+        return {c <= 3 && pick(3) == 0 ? "CubaFuente3" + col : "CubFuenteG1" + col, "N"};
+      case 8:
+        return {(const char*[]){"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo", "PiedraFuente7",
+                                "LadrilloLateral1", "PiedraFuente5", "BloqueCanal13"}[pick(8)],
+                code};
+      case 9:
+        return {pick(2) ? "CanalT123" : "CanalCruz", code};
+      default:
+        return {(const char*[]){"Grifo", "RectaCascada13", "Interruptor13"}[pick(3)], code};
     }
   }
 

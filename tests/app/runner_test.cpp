@@ -25,9 +25,7 @@ namespace {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetSharedValues();
-  }
+  void SetUp() override { resetSharedValues(); }
   void TearDown() override {
     ::unsetenv("FONTANAL_ASSETS");
     resetSharedValues();
@@ -73,9 +71,9 @@ TEST_F(RunnerTest, LevelOpensThePartsPlaySceneWithTheLevelValues) {
     int parte;
     const char* scene;
   };
-  const Case cases[] = {{3, 1, "Levely5"},         {250, 5, "Levely5"},       {251, 6, "Levely5_6x6"},
-                        {351, 8, "Levely5_7x7"},   {450, 9, "Levely5_basic"}, {500, 10, "Levely5_basic"},
-                        {550, 11, "Levely5_6x6"},  {0, 1, "Levely5"}};
+  const Case cases[] = {{3, 1, "Levely5"},        {250, 5, "Levely5"},       {251, 6, "Levely5_6x6"},
+                        {351, 8, "Levely5_7x7"},  {450, 9, "Levely5_basic"}, {500, 10, "Levely5_basic"},
+                        {550, 11, "Levely5_6x6"}, {0, 1, "Levely5"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.level);
     const auto j = report({"--level", std::to_string(k.level), "--frames", k.level == 3 ? "60" : "1"});

@@ -67,8 +67,8 @@ TEST_F(ScreenshotTest, TheShowcaseIsARealPictureWindowedAndHeadless) {
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "windowed");
     const fs::path png = dir / (headless ? "headless.png" : "windowed.png");
-    std::vector<std::string> args = {"--scene", "Showcase", "--frames", "3", "--size", "320x240",
-                                     "--screenshot", png.string()};
+    std::vector<std::string> args = {"--scene", "Showcase", "--frames",     "3",
+                                     "--size",  "320x240",  "--screenshot", png.string()};
     if (headless) args.push_back("--headless");
     const int rc = run(args);
     if (rc != 0 && err.str().find("GL") != std::string::npos) GTEST_SKIP() << "no GL here: " << err.str();

@@ -41,8 +41,8 @@ std::vector<int> starterLevels() {
 nlohmann::json runLevel(int level, bool solution, double seconds, const fs::path& data) {
   fontanal::resetSharedValues();
   const std::string lv = std::to_string(level), secs = std::to_string(seconds), dataDir = data.string();
-  std::vector<const char*> argv = {"fontanal", "--headless", "--level", lv.c_str(), "--seconds", secs.c_str(),
-                                   "--report", "--data-dir", dataDir.c_str()};
+  std::vector<const char*> argv = {"fontanal",   "--headless", "--level",    lv.c_str(),     "--seconds",
+                                   secs.c_str(), "--report",   "--data-dir", dataDir.c_str()};
   if (solution) argv.push_back("--solution");
   std::ostringstream out, err;
   const int rc = fontanal::app::main(static_cast<int>(argv.size()), argv.data(), out, err);
@@ -56,9 +56,7 @@ nlohmann::json runLevel(int level, bool solution, double seconds, const fs::path
 
 class StarterLevels : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ::setenv("FONTANAL_ASSETS", (kSource / "assets").c_str(), 1);
-  }
+  void SetUp() override { ::setenv("FONTANAL_ASSETS", (kSource / "assets").c_str(), 1); }
   void TearDown() override {
     ::unsetenv("FONTANAL_ASSETS");
     fontanal::resetSharedValues();

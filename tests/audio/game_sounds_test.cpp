@@ -40,7 +40,7 @@ TEST(GameSounds, MusicLoopsAreLongQuietOfHighsAndJoinWithoutASeam) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->sampleRate, snd::kMusicRate);
     EXPECT_NEAR(clip->seconds(), snd::kMusicSeconds, 0.01f) << clip->name;
-    EXPECT_GT(peak(*clip), 32767 / 4) << clip->name;  // audible
+    EXPECT_GT(peak(*clip), 32767 / 4) << clip->name;       // audible
     EXPECT_LT(peak(*clip), 32767 * 7 / 10) << clip->name;  // headroom: both play at once
     // The jump from the last sample back to the first is no bigger than the
     // steps inside the clip: no click at the loop point.

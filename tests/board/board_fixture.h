@@ -66,9 +66,7 @@ class BoardTest : public ::testing::Test {
       hintLook = en.createObject("Rotation", hint->transform());
     });
   }
-  void TearDown() override {
-    resetSharedValues();
-  }
+  void TearDown() override { resetSharedValues(); }
 
   void load() {
     ASSERT_TRUE(e.loadSceneNow("Board"));
@@ -87,9 +85,7 @@ class BoardTest : public ::testing::Test {
   }
   Vec2 screenOf(const Vec3& world) const { return fontanal::testing::screenOf(e, world); }
   // Where the pointer must be for the carry ray (offset varx, vary) to meet `world`.
-  Vec2 carryPointer(const Vec3& world) const {
-    return screenOf(world) - Vec2(rig.drag->varx, rig.drag->vary);
-  }
+  Vec2 carryPointer(const Vec3& world) const { return screenOf(world) - Vec2(rig.drag->varx, rig.drag->vary); }
   static Vec3 topOf(const Vec3& root) { return root + Vec3(0, geometry::kDropSurfaceAbove, 0); }
 
   std::uint64_t now() const { return e.time().frameCount; }

@@ -71,7 +71,8 @@ TEST_F(BoardTest, WaterDetectionReturnsBeforeTheSnapAtLowFrameRates) {
     SCOPED_TRACE(dt);
     load();
     GameObject* p = piece(cell(1, 2), 0);
-    const std::uint64_t up = drag(screenOf(topOf(rootAt(cell(1, 2), 0))), carryPointer(Vec3(cell(3, 2).x, 0.05f, cell(3, 2).z)), 10);
+    const std::uint64_t up =
+        drag(screenOf(topOf(rootAt(cell(1, 2), 0))), carryPointer(Vec3(cell(3, 2).x, 0.05f, cell(3, 2).z)), 10);
     while (now() < up) e.frame(dt);
     const Vec3 final = rootAt(cell(3, 2), 0);
     int liveFramesBeforeSnap = 0;

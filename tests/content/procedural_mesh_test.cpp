@@ -59,9 +59,7 @@ TEST(ProceduralMesh, ClosedShapesEncloseTheirVolume) {
       {"grass box", [] { return MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, true); }, rounded(1, 1, 1, 0.1), 0.004},
       // A chamfered box is its inner box grown by an octahedron of the edge radius.
       {"chamfered box", [] { return MeshBuilder::chamferedBox(Vec3(2, 3, 4), 0.3f); },
-       1.4 * 2.4 * 3.4 + 0.6 * (1.4 * 2.4 + 2.4 * 3.4 + 1.4 * 3.4) + 0.18 * (1.4 + 2.4 + 3.4) +
-           4.0 / 3 * 0.027,
-       1e-3},
+       1.4 * 2.4 * 3.4 + 0.6 * (1.4 * 2.4 + 2.4 * 3.4 + 1.4 * 3.4) + 0.18 * (1.4 + 2.4 + 3.4) + 4.0 / 3 * 0.027, 1e-3},
       // A 64-sided cylinder is a prism a shade smaller than the true one.
       {"cylinder", [] { return MeshBuilder::cylinder(1, 2, 64); }, 64 * 0.5 * std::sin(2 * kPi / 64) * 2, 1e-3},
       {"sphere", [] { return MeshBuilder::sphere(1, 48, 32); }, 4.0 / 3 * kPi, 0.03},

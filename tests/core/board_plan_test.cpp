@@ -47,10 +47,10 @@ TEST(BoardPlan, PiecesStillStandingFillTheirCellsFirst) {
 TEST(BoardPlan, WhatEndsTheBoardAndWhatIsOnlySkipped) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Save s = record({
-      {"CubaFuenteCol1", {0, 3.95f, 0}},   // a target no template matches
-      {"Canal", {1e7f, 3.95f, 0}},         // off every cell: skipped
+      {"CubaFuenteCol1", {0, 3.95f, 0}},  // a target no template matches
+      {"Canal", {1e7f, 3.95f, 0}},        // off every cell: skipped
       {"CuFuenteCol4", {20, 3.95f, 20}},
-      {"Canal", {40, nan, 0}},             // no real position: the board ends
+      {"Canal", {40, nan, 0}},  // no real position: the board ends
       {"CuFuenteCol1", {60, 3.95f, 0}},
   });
   EXPECT_EQ(buildableEntries(s), 3u);

@@ -204,8 +204,8 @@ TEST_F(ControladorJuegoTest, TheRotationHintShowsUntilTheFirstTurnAndAgainOnTheL
     int after;
   };
   const Case cases[] = {
-      {51, 1, true, 0},  {1, 1, true, 0},   {452, 1, true, 0}, {3, 1, false, 1},
-      {3, {}, true, 0},  {453, 1, false, 1}, {50, 0, true, 0},
+      {51, 1, true, 0}, {1, 1, true, 0},    {452, 1, true, 0}, {3, 1, false, 1},
+      {3, {}, true, 0}, {453, 1, false, 1}, {50, 0, true, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.level);

@@ -15,9 +15,9 @@
 #include "core/board_plan.h"
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
+#include "core/level_board.h"
 #include "core/nrbf_reader.h"
 #include "core/nrbf_writer.h"
-#include "core/level_board.h"
 #include "core/shared_values.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
@@ -101,9 +101,7 @@ class SaveLoadManagerTest : public ::testing::Test {
       for (auto& n : order) m->templates.push_back(Template{n});
     });
   }
-  void TearDown() override {
-    resetSharedValues();
-  }
+  void TearDown() override { resetSharedValues(); }
 
   // A piece template: a root tagged "Pieza" with a body collider and, unless
   // it has none, its configuration behaviour.
@@ -175,7 +173,8 @@ TEST_F(SaveLoadManagerTest, TheFirstContainedTemplateInListOrderIsClonedWithName
 }
 
 TEST_F(SaveLoadManagerTest, CodesAreSetBeforeTheStartStepAndUncolouredClonesKeepTheirName) {
-  writeAsset("gm5", board({{"Canal", 0, 3.95f, 0, "Y"}, {"Bloque1(3)", 20, 3.95f, 0, "5"}, {"Canal", 40, 3.95f, 0, "A"}}));
+  writeAsset("gm5",
+             board({{"Canal", 0, 3.95f, 0, "Y"}, {"Bloque1(3)", 20, 3.95f, 0, "5"}, {"Canal", 40, 3.95f, 0, "A"}}));
   play(5);
   e.frame();
   auto ps = pieces();
@@ -275,7 +274,7 @@ TEST_F(SaveLoadManagerTest, CollectRightAfterTheBuildGivesEveryPieceWithTheCodeI
                          {"Canal", 0, 3.95f, 0, "A"},
                          {"Canal", 20, 3.95f, 0, "Y"},
                          {"Bloque1", 40, 11.95f, 0, "5"},
-                         {"CubaFuenteCol1", 60, 3.95f, 0, "N"},  // fixed by its template
+                         {"CubaFuenteCol1", 60, 3.95f, 0, "N"},   // fixed by its template
                          {"PiedraFuente7", -20, 3.95f, 20, "Y"},  // no configuration
                          {"CuFuenteCol2", 0, 3.95f, 20, "4"},
                      }));
@@ -287,7 +286,7 @@ TEST_F(SaveLoadManagerTest, CollectRightAfterTheBuildGivesEveryPieceWithTheCodeI
   EXPECT_EQ(got.level, 30);
   EXPECT_EQ(m->respawns.size(), 6u);
   ASSERT_EQ(got.pieza.size(), 6u);
-  const std::vector<std::optional<std::string>> names{"Canal",         "Canal",         "Bloque1",
+  const std::vector<std::optional<std::string>> names{"Canal",          "Canal",         "Bloque1",
                                                       "CubaFuenteCol1", "PiedraFuente7", "CuFuenteCol2"};
   EXPECT_EQ(got.pieza, names);
   // A movable channel keeps its texture and stays movable ("A"); the pool
@@ -486,7 +485,8 @@ TEST_F(SaveLoadManagerTest, AShippedLevelIsBuiltAsItsPlanSays) {
     if (p.colour != 0) {
       EXPECT_EQ(ps[i]->name(), p.name);
     }
-    const PieceFlags expected = p.code != "N" && c->fam == p.family ? applyCode(p.family, p.code, PieceFlags{}) : PieceFlags{};
+    const PieceFlags expected =
+        p.code != "N" && c->fam == p.family ? applyCode(p.family, p.code, PieceFlags{}) : PieceFlags{};
     EXPECT_EQ(c->flagsAtStart, expected);
   }
   // Collected back, the board is the planned entries, in order.

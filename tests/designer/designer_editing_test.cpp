@@ -205,7 +205,8 @@ TEST_F(DesignerTest, BulkTexturesFollowTheGroupTable) {
       {"LadrilloLateral2", NameFamily::cambiaMascara, PieceFlags{}},
       {"CanalRecto13", NameFamily::ControlPieza, fixed},  // in no group
   };
-  auto set = [](PieceFlags f, std::initializer_list<bool PieceFlags::*> on, std::initializer_list<bool PieceFlags::*> off) {
+  auto set = [](PieceFlags f, std::initializer_list<bool PieceFlags::*> on,
+                std::initializer_list<bool PieceFlags::*> off) {
     for (auto m : on) f.*m = true;
     for (auto m : off) f.*m = false;
     return f;
@@ -216,13 +217,17 @@ TEST_F(DesignerTest, BulkTexturesFollowTheGroupTable) {
     // Expected flags of each piece after the operation, from its start flags.
     std::function<PieceFlags(std::size_t, const PieceFlags&)> expect;
   };
-  auto fixOn = [](PieceFlags f) { f.esPiezaFija = true; return f; };
+  auto fixOn = [](PieceFlags f) {
+    f.esPiezaFija = true;
+    return f;
+  };
   const std::vector<Op> ops = {
       {"boton_t2All",
        [&](std::size_t i, const P& f) {
          if (i == 2 || i == 5) return f;
          if (i == 1) return set(f, {&P::esTextura2}, {&P::esTextura3, &P::esTextura5});
-         return fixOn(set(f, {&P::esTextura2}, {&P::esTextura3, &P::esTextura4, &P::esTextura5, &P::esTextura6, &P::esTextura7}));
+         return fixOn(set(f, {&P::esTextura2},
+                          {&P::esTextura3, &P::esTextura4, &P::esTextura5, &P::esTextura6, &P::esTextura7}));
        }},
       {"boton_t3All",
        [&](std::size_t i, const P& f) {

@@ -16,7 +16,6 @@
 #include "content/templates/templates.h"
 #include "core/geometry.h"
 #include "core/piece_configuration.h"
-#include "play/save_load_manager.h"
 #include "core/shared_values.h"
 #include "designer/ui_manager_script_design.h"
 #include "engine/camera.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "play/save_load_manager.h"
 #include "support/game.h"
 
 namespace fontanal::testing {

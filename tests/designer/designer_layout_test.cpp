@@ -83,7 +83,8 @@ TEST_F(DesignerLayoutTest, PhonesAndTabletsUprightAndWide) {
   struct Size {
     int w, h;
   };
-  for (Size s : {Size{1280, 720}, Size{720, 1280}, Size{1024, 768}, Size{768, 1024}, Size{1080, 2340}, Size{2560, 1080}}) {
+  for (Size s :
+       {Size{1280, 720}, Size{720, 1280}, Size{1024, 768}, Size{768, 1024}, Size{1080, 2340}, Size{2560, 1080}}) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     TearDown();
     SetUp();

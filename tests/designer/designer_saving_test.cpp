@@ -153,7 +153,8 @@ TEST_F(DesignerTest, ASaveShowsTheFileItWrote) {
     const char* file;
     const char* what;
   };
-  for (Row r : {Row{"boton_salvarEscena", "gm57.bytes", "Level 57"}, Row{"boton_salvarSolucion", "so57.bytes", "Solution 57"}}) {
+  for (Row r : {Row{"boton_salvarEscena", "gm57.bytes", "Level 57"},
+                Row{"boton_salvarSolucion", "so57.bytes", "Solution 57"}}) {
     SCOPED_TRACE(r.button);
     tap(r.button);
     ASSERT_TRUE(files::exists(dir() / "designer" / r.file));
@@ -188,8 +189,11 @@ class OlderLoaderTest : public DesignerTest {
 };
 
 TEST_F(OlderLoaderTest, LoadsCountsAfterTheResetAndWritesAuthoringCopies) {
-  writeAsset("gamesave57", {{"CubaFuente3Col1", "N"}, {"CubFuenteGNinguna", "N"}, {"CanalRecto13", "Y"},
-                            {"BloqueFijo", "Y"}, {"LadrilloLateral1", "Y"}});
+  writeAsset("gamesave57", {{"CubaFuente3Col1", "N"},
+                            {"CubFuenteGNinguna", "N"},
+                            {"CanalRecto13", "Y"},
+                            {"BloqueFijo", "Y"},
+                            {"LadrilloLateral1", "Y"}});
   openDesigner(57, "Levely5z");
   auto* loader = e().findObjectOfType<SaveLoadManagerDesign>();
   ASSERT_NE(loader, nullptr);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "content/frontend_scenes.h"
 #include "core/nrbf_reader.h"
 #include "core/parts.h"
 #include "designer/rotate_camera4.h"
 #include "designer_fixture.h"
-#include "content/frontend_scenes.h"
 #include "engine/files.h"
 #include "engine/ui/text.h"
 #include "pieces/control_pieza_c.h"
@@ -23,7 +23,8 @@ struct Entry {
 };
 std::map<std::string, Entry> byName(const Save& s) {
   std::map<std::string, Entry> m;
-  for (std::size_t i = 0; i < s.pieza.size(); ++i) m[*s.pieza[i]] = {s.positionx[i], s.positiony[i], s.positionz[i], s.codeAt(i)};
+  for (std::size_t i = 0; i < s.pieza.size(); ++i)
+    m[*s.pieza[i]] = {s.positionx[i], s.positiony[i], s.positionz[i], s.codeAt(i)};
   return m;
 }
 

@@ -23,10 +23,19 @@ TEST(Synth, EnvelopeAttackDecaySustainRelease) {
   struct {
     float t, held, level;
   } cases[] = {
-      {-0.1f, 1, 0},   {0.0f, 1, 0},     {0.05f, 1, 0.5f}, {0.1f, 1, 1.0f},   {0.2f, 1, 0.75f},
-      {0.3f, 1, 0.5f}, {0.9f, 1, 0.5f},  {1.2f, 1, 0.25f}, {1.4f, 1, 0.0f},   {2.0f, 1, 0.0f},
+      {-0.1f, 1, 0},
+      {0.0f, 1, 0},
+      {0.05f, 1, 0.5f},
+      {0.1f, 1, 1.0f},
+      {0.2f, 1, 0.75f},
+      {0.3f, 1, 0.5f},
+      {0.9f, 1, 0.5f},
+      {1.2f, 1, 0.25f},
+      {1.4f, 1, 0.0f},
+      {2.0f, 1, 0.0f},
       // Released during the attack: falls from where it was.
-      {0.05f, 0.05f, 0.5f}, {0.25f, 0.05f, 0.25f},
+      {0.05f, 0.05f, 0.5f},
+      {0.25f, 0.05f, 0.25f},
   };
   for (auto& c : cases) EXPECT_NEAR(env.level(c.t, c.held), c.level, 1e-5f) << "t " << c.t << " held " << c.held;
 }

@@ -162,31 +162,41 @@ TEST_F(Colliders, CarriedPieceKeepsInnerPairsChildMovedWithItIsRetested) {
   Transform* child = body->transform();
   const std::vector<Case> cases = {
       {"root moved", [&] { root->setPosition(root->position() + Vec3(7, 1, -3)); }, true, L{}},
-      {"root turned", [&] { root->setRotation(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))) * root->rotation()); }, true, L{}},
-      {"root moved, then the child away", [&] {
+      {"root turned",
+       [&] { root->setRotation(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))) * root->rotation()); }, true, L{}},
+      {"root moved, then the child away",
+       [&] {
          root->setPosition(root->position() + Vec3(1, 0, 0));
          child->setLocalPosition(Vec3(4, 0, 0));
-       }, false, L{"exit:cuerpo"}},
-      {"child back, then the root moved", [&] {
+       },
+       false, L{"exit:cuerpo"}},
+      {"child back, then the root moved",
+       [&] {
          child->setLocalPosition(Vec3(2.4f, 0, 0));
          root->setPosition(root->position() + Vec3(0, 2, 0));
-       }, true, L{"enter:cuerpo"}},
-      {"child away, a query, the root moved", [&] {
+       },
+       true, L{"enter:cuerpo"}},
+      {"child away, a query, the root moved",
+       [&] {
          child->setLocalPosition(Vec3(4, 0, 0));
          e.checkSphere(Vec3(500), 1, ~0u);
          root->setPosition(root->position() + Vec3(0, 0, 2));
-       }, false, L{"exit:cuerpo"}},
-      {"child back, the root turned", [&] {
+       },
+       false, L{"exit:cuerpo"}},
+      {"child back, the root turned",
+       [&] {
          child->setLocalPosition(Vec3(2.4f, 0, 0));
          root->setRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)) * root->rotation());
-       }, true, L{"enter:cuerpo"}},
+       },
+       true, L{"enter:cuerpo"}},
   };
   for (const Case& c : cases) {
     w->log.clear();
     c.change();
     e.frame();
     bool overlapping = false;  // what the geometry says now
-    for (Collider* o : e.overlapSphere(body->transform()->position(), 1.0f, ~0u)) overlapping |= o->gameObject() == inlet;
+    for (Collider* o : e.overlapSphere(body->transform()->position(), 1.0f, ~0u))
+      overlapping |= o->gameObject() == inlet;
     EXPECT_EQ(overlapping, c.together) << c.name;
     EXPECT_EQ(w->log, c.heard) << c.name;
     const int stays = w->stays["cuerpo"];

@@ -67,42 +67,51 @@ std::vector<ContactCase> contactCases() {
   std::vector<ContactCase> c;
   // Sphere radius 0.5 * 3 (largest |scale|) = 1.5 at (10,0,0) + (1,0,0)*1 = (11,0,0);
   // B's radius 1, so centres touch at 2.5 along any direction.
-  c.push_back({"sphere-sphere scaled, offset", sphere(0.5f, {1, 0, 0}), at({10, 0, 0}, glm::quat(1, 0, 0, 0), {1, -3, 2}),
-               sphere(1.0f), [](float g) { return at(glm::vec3(11, 0, 0) + glm::vec3(0.6f, 0.8f, 0) * (2.5f + g)); }});
+  c.push_back({"sphere-sphere scaled, offset", sphere(0.5f, {1, 0, 0}),
+               at({10, 0, 0}, glm::quat(1, 0, 0, 0), {1, -3, 2}), sphere(1.0f),
+               [](float g) { return at(glm::vec3(11, 0, 0) + glm::vec3(0.6f, 0.8f, 0) * (2.5f + g)); }});
   // Box size 2, scale (2,1,3), centre (0.5,0,0): world centre (6,1,0), half (2,1,3): +x face at x = 8.
   // Sphere radius 0.5 * 2 = 1.
   c.push_back({"sphere-box face", box({2, 2, 2}, {0.5f, 0, 0}), at({5, 1, 0}, glm::quat(1, 0, 0, 0), {2, 1, 3}),
-               sphere(0.5f), [](float g) { return at({9 + g, 1.5f, -1}, turn(30, {1, 1, 0}), {2, 2, 2}); }});
-  // Unit-half box turned 45 degrees about y: a vertical edge at x = sqrt 2.
-  c.push_back({"sphere-box edge", box({2, 2, 2}), at({0, 0, 0}, turn(45, {0, 1, 0})), sphere(0.75f),
-               [](float g) { return at({kRoot2 + 0.75f + g, 0.3f, 0}); }});
-  // Corner (1,1,1) of a unit-half box, approached along the diagonal.
-  c.push_back({"sphere-box corner", box({2, 2, 2}), at({0, 0, 0}), sphere(0.5f), [](float g) {
-                 return at(glm::vec3(1) + glm::normalize(glm::vec3(1)) * (0.5f + g));
+               sphere(0.5f), [](float g) {
+                 return at({9 + g, 1.5f, -1}, turn(30, {1, 1, 0}), {2, 2, 2});
                }});
+  // Unit-half box turned 45 degrees about y: a vertical edge at x = sqrt 2.
+  c.push_back({"sphere-box edge", box({2, 2, 2}), at({0, 0, 0}, turn(45, {0, 1, 0})), sphere(0.75f), [](float g) {
+                 return at({kRoot2 + 0.75f + g, 0.3f, 0});
+               }});
+  // Corner (1,1,1) of a unit-half box, approached along the diagonal.
+  c.push_back({"sphere-box corner", box({2, 2, 2}), at({0, 0, 0}), sphere(0.5f),
+               [](float g) { return at(glm::vec3(1) + glm::normalize(glm::vec3(1)) * (0.5f + g)); }});
   // B turned 45 degrees about z puts an edge at its centre - sqrt 2 against A's +x face at 1.
-  c.push_back({"box edge on box face", box({2, 2, 2}), at({0, 0, 0}), box({2, 2, 2}),
-               [](float g) { return at({1 + kRoot2 + g, 0.2f, -0.4f}, turn(45, {0, 0, 1})); }});
+  c.push_back({"box edge on box face", box({2, 2, 2}), at({0, 0, 0}), box({2, 2, 2}), [](float g) {
+                 return at({1 + kRoot2 + g, 0.2f, -0.4f}, turn(45, {0, 0, 1}));
+               }});
   // A's edge along z at x = sqrt 2, B's edge along y at its centre - sqrt 2: the
   // edges cross, and only the cross axis (x) separates them. The whole
   // arrangement is turned so that the bounding boxes overlap either way.
   const glm::quat tilt = turn(35, {1, 2, 3});
   c.push_back({"box edge across box edge", box({2, 2, 2}), at({0, 0, 0}, tilt * turn(45, {0, 0, 1})), box({2, 2, 2}),
-               [tilt](float g) { return at(tilt * glm::vec3(2 * kRoot2 + g, 0, 0), tilt * turn(45, {0, 1, 0})); }});
+               [tilt](float g) {
+                 return at(tilt * glm::vec3(2 * kRoot2 + g, 0, 0), tilt * turn(45, {0, 1, 0}));
+               }});
   // Size 1, scale (4,2,2), centre (0,1,0) turned 90 degrees about z: world centre
   // (-2,0,0), half (1,2,1), so its -x face is at -3. B has half 1.
   c.push_back({"scaled offset rotated box", box({1, 1, 1}, {0, 1, 0}), at({0, 0, 0}, turn(90, {0, 0, 1}), {4, 2, 2}),
-               box({2, 2, 2}), [](float g) { return at({-4 - g, 0.5f, 0.5f}); }});
+               box({2, 2, 2}), [](float g) {
+                 return at({-4 - g, 0.5f, 0.5f});
+               }});
   // Two equal boxes with the same tilted rotation, stacked along their shared y
   // axis: every edge pair is parallel.
-  c.push_back({"parallel stacked boxes", box({2, 1, 3}), at({3, 4, 5}, turn(30, {1, 2, 3})), box({2, 1, 3}),
-               [](float g) {
-                 const glm::quat r = turn(30, {1, 2, 3});
-                 return at(glm::vec3(3, 4, 5) + r * glm::vec3(0, 1 + g, 0), r);
-               }});
+  c.push_back(
+      {"parallel stacked boxes", box({2, 1, 3}), at({3, 4, 5}, turn(30, {1, 2, 3})), box({2, 1, 3}), [](float g) {
+         const glm::quat r = turn(30, {1, 2, 3});
+         return at(glm::vec3(3, 4, 5) + r * glm::vec3(0, 1 + g, 0), r);
+       }});
   // A box spanning a grid cell boundary (x = 10) meets a sphere in the next cell.
-  c.push_back({"across a cell boundary", box({19, 7.6f, 19}), at({0, 3.95f, 0}), sphere(2.5f),
-               [](float g) { return at({9.5f + 2.5f + g, 4, 3}); }});
+  c.push_back({"across a cell boundary", box({19, 7.6f, 19}), at({0, 3.95f, 0}), sphere(2.5f), [](float g) {
+                 return at({9.5f + 2.5f + g, 4, 3});
+               }});
   return c;
 }
 
@@ -215,7 +224,7 @@ TEST(CollisionTriggers, EnterLeaveDisableRemoveReenable) {
 TEST(CollisionTriggers, WhichPairsCountAndHowTheyAreOrdered) {
   CollisionWorld w;
   const ColliderId solid1 = w.add(box({2, 2, 2}), at({0, 0, 0}));
-  const ColliderId solid2 = w.add(sphere(1), at({0.5f, 0, 0}));    // overlaps solid1: never reported
+  const ColliderId solid2 = w.add(sphere(1), at({0.5f, 0, 0}));           // overlaps solid1: never reported
   const ColliderId trig1 = w.add(sphere(1, {}, true, 2), at({1, 0, 0}));  // layer 2: layers never filter pairs
   const ColliderId trig2 = w.add(box({1, 1, 1}, {}, true, 7), at({1.5f, 0, 0}));
   const ColliderId far = w.add(box({1, 1, 1}, {}, true), at({50, 0, 0}));
@@ -548,8 +557,9 @@ TEST(CollisionShapes, OverlapAndRayTestsAgreeWithIndependentDoubleOracle) {
     const bool sh = raycast(s, o, u, 1000, h);
     if (miss < s.radius - kBand) {
       ASSERT_TRUE(sh) << "sphere ray " << n;
-      const double t0 =
-          glm::dot(m, m) <= double(s.radius) * s.radius ? 0.0 : along - std::sqrt(double(s.radius) * s.radius - miss * miss);
+      const double t0 = glm::dot(m, m) <= double(s.radius) * s.radius
+                            ? 0.0
+                            : along - std::sqrt(double(s.radius) * s.radius - miss * miss);
       EXPECT_NEAR(h.distance, t0, 1e-3) << "sphere ray " << n;
     } else if (miss > s.radius + kBand) {
       ASSERT_FALSE(sh) << "sphere ray " << n;
@@ -627,8 +637,9 @@ class RandomScene {
                            uniform(rng_, -spread_, spread_));
     if (rng_() % 50 == 0) p.position.x += 3000;
     p.rotation = randomRotation(rng_);
-    p.scale = rng_() % 3 == 0 ? glm::vec3(1)
-                              : glm::vec3(uniform(rng_, 0.3f, 2.5f), uniform(rng_, 0.3f, 2.5f), uniform(rng_, 0.3f, 2.5f));
+    p.scale = rng_() % 3 == 0
+                  ? glm::vec3(1)
+                  : glm::vec3(uniform(rng_, 0.3f, 2.5f), uniform(rng_, 0.3f, 2.5f), uniform(rng_, 0.3f, 2.5f));
     if (rng_() % 8 == 0) p.scale.y = -p.scale.y;
     return p;
   }
@@ -650,8 +661,9 @@ class RandomScene {
       const unsigned what = rng_() % 12;
       if (what < 5) {
         // A small nudge (often just across a contact) or a jump.
-        s.pose = what < 3 ? Pose{s.pose.position + randomUnit(rng_) * uniform(rng_, 0, 1.5f), s.pose.rotation, s.pose.scale}
-                          : randomPose();
+        s.pose = what < 3
+                     ? Pose{s.pose.position + randomUnit(rng_) * uniform(rng_, 0, 1.5f), s.pose.rotation, s.pose.scale}
+                     : randomPose();
         world.setPose(s.id, s.pose);
         if (twin) twin->setPose(s.id, s.pose);
       } else if (what < 8) {
@@ -795,7 +807,8 @@ TEST(CollisionOracle, RandomScenesMatchBruteForce) {
       for (const TriggerEvent& e : events) (e.kind == TriggerEvent::Entered ? entered : left).insert(keyOf(e.a, e.b));
       ASSERT_EQ(entered.size() + left.size(), events.size()) << "one event per pair";
       std::set<Key> wantEntered, wantLeft;
-      std::set_difference(want.begin(), want.end(), kept.begin(), kept.end(), std::inserter(wantEntered, wantEntered.end()));
+      std::set_difference(want.begin(), want.end(), kept.begin(), kept.end(),
+                          std::inserter(wantEntered, wantEntered.end()));
       std::set_difference(kept.begin(), kept.end(), want.begin(), want.end(), std::inserter(wantLeft, wantLeft.end()));
       ASSERT_EQ(entered, wantEntered) << "scene " << scene << " step " << stepNo;
       ASSERT_EQ(left, wantLeft) << "scene " << scene << " step " << stepNo;
@@ -833,9 +846,9 @@ TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
   struct Member {
     ColliderId id;
     ColliderDesc desc;
-    Pose local;                       // relative to the piece root (scale 1)
+    Pose local;                        // relative to the piece root (scale 1)
     std::vector<std::uint64_t> chain;  // rigid keys this step
-    bool reset = false;               // changed otherwise this step
+    bool reset = false;                // changed otherwise this step
   };
   struct Piece {
     Pose root;
@@ -862,7 +875,8 @@ TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
           m.desc = i == 0 ? box({2, 2, 2}) : box({2, 1.5f, 1.2f}, glm::vec3(0), true);
           m.local = Pose{{2.0f * float(i), 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1)};
         } else {
-          m.local = Pose{{uniform(rng, -4, 4), uniform(rng, -4, 4), uniform(rng, -4, 4)}, randomRotation(rng),
+          m.local = Pose{{uniform(rng, -4, 4), uniform(rng, -4, 4), uniform(rng, -4, 4)},
+                         randomRotation(rng),
                          glm::vec3(uniform(rng, 0.5f, 2), uniform(rng, 0.5f, 2), uniform(rng, 0.5f, 2))};
         }
         m.id = sc.world.add(m.desc, worldPose(pc.root, m.local));
@@ -947,8 +961,9 @@ TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
             // A kept state must still be right wherever the double oracle is sure.
             const BruteShape& x = shapes[i];
             const BruteShape& y = shapes[j];
-            const int sure = x.isSphere ? (y.isSphere ? oracleSphereSphere(x.sphere, y.sphere) : oracleSphereBox(x.sphere, y.box))
-                                        : (y.isSphere ? oracleSphereBox(y.sphere, x.box) : oracleBoxBox(x.box, y.box));
+            const int sure =
+                x.isSphere ? (y.isSphere ? oracleSphereSphere(x.sphere, y.sphere) : oracleSphereBox(x.sphere, y.box))
+                           : (y.isSphere ? oracleSphereBox(y.sphere, x.box) : oracleBoxBox(x.box, y.box));
             if (sure != 0) {
               ASSERT_EQ(sure > 0, prevWant.count(k) != 0) << "scene " << scene << " step " << stepNo;
             }
@@ -968,7 +983,8 @@ TEST(CollisionOracle, RigidPiecesKeepTheirInnerPairs) {
         if (!sc.silenced_.count(k.first) && !sc.silenced_.count(k.second)) kept.insert(k);
       std::set<Key> entered, left, wantEntered, wantLeft;
       for (const TriggerEvent& e : events) (e.kind == TriggerEvent::Entered ? entered : left).insert(keyOf(e.a, e.b));
-      std::set_difference(want.begin(), want.end(), kept.begin(), kept.end(), std::inserter(wantEntered, wantEntered.end()));
+      std::set_difference(want.begin(), want.end(), kept.begin(), kept.end(),
+                          std::inserter(wantEntered, wantEntered.end()));
       std::set_difference(kept.begin(), kept.end(), want.begin(), want.end(), std::inserter(wantLeft, wantLeft.end()));
       ASSERT_EQ(entered, wantEntered) << "scene " << scene << " step " << stepNo;
       ASSERT_EQ(left, wantLeft) << "scene " << scene << " step " << stepNo;

@@ -28,18 +28,19 @@ struct PointerLog : Behaviour {
 TEST(InputScriptTest, ScriptedPointerActsAsFirstTouch) {
   Engine e;
   std::string err;
-  ASSERT_TRUE(e.inputScript().parse("# a tap, then a drag\n"
-                                    "2 down 100 200\n"
-                                    "3 up 100 200\n"
-                                    "5 drag 10 10 50 10 2\n"
-                                    "9 key_down left\n",
-                                    err))
+  ASSERT_TRUE(
+      e.inputScript().parse("# a tap, then a drag\n"
+                            "2 down 100 200\n"
+                            "3 up 100 200\n"
+                            "5 drag 10 10 50 10 2\n"
+                            "9 key_down left\n",
+                            err))
       << err;
   auto* p = e.createObject("P")->addComponent<PointerLog>();
   e.runFrames(10);
   // Frame 1 is the start frame of the behaviour; it sees no input.
-  EXPECT_EQ(p->log, (std::vector<std::string>{"1:", "2:PHtb", "3:Rte", "4:", "5:PHtb", "6:Htm", "7:Htm", "8:Rte",
-                                              "9:<", "10:"}));
+  EXPECT_EQ(p->log, (std::vector<std::string>{"1:", "2:PHtb", "3:Rte", "4:", "5:PHtb", "6:Htm", "7:Htm", "8:Rte", "9:<",
+                                              "10:"}));
   EXPECT_EQ(e.input().pointerPosition(), Vec2(50, 10));
 }
 
@@ -53,7 +54,8 @@ TEST(InputScriptTest, RealTouchesDriveThePointer) {
 }
 
 TEST(InputScriptTest, BadLinesAreRefusedWithTheirNumber) {
-  for (const char* bad : {"x down 1 2", "0 down 1 2", "3 fly 1 2", "3 down 1", "3 key_down banana", "3 drag 1 2 3 4 0"}) {
+  for (const char* bad :
+       {"x down 1 2", "0 down 1 2", "3 fly 1 2", "3 down 1", "3 key_down banana", "3 drag 1 2 3 4 0"}) {
     InputScript s;
     std::string err;
     EXPECT_FALSE(s.parse(std::string("\n") + bad + "\n", err)) << bad;

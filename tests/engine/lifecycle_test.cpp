@@ -65,8 +65,8 @@ TEST_F(Lifecycle, SceneLoadRunsEveryCreationStepBeforeAnyStart) {
     addRecorder(en.createObject("B"), "b");
   });
   ASSERT_TRUE(e.loadSceneNow("Two"));
-  EXPECT_EQ(take(), (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.loaded:Two",
-                                              "b.loaded:Two"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.loaded:Two", "b.loaded:Two"}));
   e.frame();
   EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update",
                                               "a.late", "b.late"}));
@@ -88,8 +88,7 @@ TEST_F(Lifecycle, CloneAwakesAtOnceAndStartsBeforeItsFirstFrame) {
   EXPECT_EQ(log[0], "root.start");
   EXPECT_EQ(log[1], "kid.start");
   // No frame step before the start step.
-  EXPECT_EQ(std::find(log.begin(), log.end(), "root.update") > std::find(log.begin(), log.end(), "root.start"),
-            true);
+  EXPECT_EQ(std::find(log.begin(), log.end(), "root.update") > std::find(log.begin(), log.end(), "root.start"), true);
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
@@ -161,7 +160,8 @@ TEST_F(Lifecycle, DelayedCallsOfOneFrameRunInDueOrderThenScheduleOrder) {
   e.frame();
   std::vector<std::string> got;
   for (auto& s : take())
-    if (s.find("ping") != std::string::npos || s.find("level") != std::string::npos) got.push_back(s.substr(0, s.find('@')));
+    if (s.find("ping") != std::string::npos || s.find("level") != std::string::npos)
+      got.push_back(s.substr(0, s.find('@')));
   EXPECT_EQ(got, (std::vector<std::string>{"one.level0", "two.ping", "one.ping"}));
 }
 

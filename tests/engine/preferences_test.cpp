@@ -76,7 +76,8 @@ TEST_F(FilesTest, AtomicWriteReplacesOrLeavesTheOldFile) {
 }
 
 TEST_F(FilesTest, JoinRefusesNamesThatLeaveTheFolder) {
-  for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b"}) EXPECT_FALSE(files::join(dir, bad)) << bad;
+  for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b"})
+    EXPECT_FALSE(files::join(dir, bad)) << bad;
   EXPECT_EQ(*files::join(dir, "gm12.bytes"), dir / "gm12.bytes");
 }
 

@@ -195,7 +195,10 @@ TEST(MeshTest, ValidityAndBounds) {
       {"colours short", [](Mesh& m) { m.colors = {Vec4(1)}; }},
       {"index out of range", [](Mesh& m) { m.indices[1] = 3; }},
       {"not triangles", [](Mesh& m) { m.indices.push_back(0); }},
-      {"submesh past the end", [](Mesh& m) { m.submeshes = {{0, 6}}; }},
+      {"submesh past the end",
+       [](Mesh& m) {
+         m.submeshes = {{0, 6}};
+       }},
       {"no vertices", [](Mesh& m) { m = Mesh(); }},
   };
   for (const Case& c : cases) {

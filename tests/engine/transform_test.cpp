@@ -51,7 +51,7 @@ TEST(Euler, StraightDownPutsTheWholeTurnInZ) {
   struct Row {
     Vec3 in;
     float z;
-  } rows[] = {{{-90, 0, 0}, 0},     {{-90, 0, 180}, 180}, {{-90, 0, 90}, 90},   {{-90, 180, 90}, 270},
+  } rows[] = {{{-90, 0, 0}, 0},      {{-90, 0, 180}, 180}, {{-90, 0, 90}, 90}, {{-90, 180, 90}, 270},
               {{-90, 180, -90}, 90}, {{-90, 0, -90}, 270}, {{-90, 90, 0}, 90}, {{90, 0, 45}, 45}};
   for (auto& r : rows) {
     const Vec3 back = quatToEuler(eulerToQuat(r.in));

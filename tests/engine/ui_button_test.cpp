@@ -210,7 +210,7 @@ TEST_F(ButtonScene, TabMovesFocusThroughUsableButtonsAndEnterClicksTheFocusedOne
   key(4, Key::Tab);    // level7 (first in draw order)
   key(6, Key::Tab);    // menu; locked is skipped
   key(8, Key::Enter);
-  key(10, Key::Tab);   // wraps to level7
+  key(10, Key::Tab);  // wraps to level7
   key(12, Key::Enter);
   e.runFrames(13);
   EXPECT_EQ(rec->calls, (std::vector<std::string>{"botonMenuDown", "Level 7"}));

@@ -20,11 +20,11 @@ TEST(UiLayout, PhonePortraitAndDesktopLandscapeGiveSensibleRects) {
     int w, h;
     float match, scale;
   } cases[] = {
-      {1280, 720, 0.5f, 1.0f},    // desktop at the reference size
-      {720, 1280, 0.5f, 1.0f},    // phone upright: geometric mean of the two fits
-      {1080, 1920, 0.5f, 1.5f},   // a denser phone
-      {2560, 1440, 0.5f, 2.0f},   // a large monitor
-      {720, 1280, 0.0f, 0.5625f}, // fit width only
+      {1280, 720, 0.5f, 1.0f},     // desktop at the reference size
+      {720, 1280, 0.5f, 1.0f},     // phone upright: geometric mean of the two fits
+      {1080, 1920, 0.5f, 1.5f},    // a denser phone
+      {2560, 1440, 0.5f, 2.0f},    // a large monitor
+      {720, 1280, 0.0f, 0.5625f},  // fit width only
       {720, 1280, 1.0f, 1280.0f / 720.0f},
   };
   for (const Case& c : cases) {
@@ -139,9 +139,8 @@ TEST(UiText, GlyphsSitWhereTheAlignmentSaysAndScaleWithTheCanvas) {
   ASSERT_NE(ui::Font::builtin(false), nullptr) << "DejaVu Sans missing (fonts-dejavu-core)";
   ASSERT_NE(ui::Font::builtin(true), nullptr);
   const TextCase cases[] = {
-      {ui::TextAlign::UpperLeft, 0, 0},    {ui::TextAlign::MiddleCenter, 1, 1},
-      {ui::TextAlign::LowerRight, 2, 2},   {ui::TextAlign::MiddleLeft, 0, 1},
-      {ui::TextAlign::UpperRight, 2, 0},
+      {ui::TextAlign::UpperLeft, 0, 0},  {ui::TextAlign::MiddleCenter, 1, 1}, {ui::TextAlign::LowerRight, 2, 2},
+      {ui::TextAlign::MiddleLeft, 0, 1}, {ui::TextAlign::UpperRight, 2, 0},
   };
   for (const TextCase& c : cases) {
     Engine e;
@@ -202,8 +201,7 @@ TEST(UiText, WrapsBetweenWordsInsideTheRectAndReadsUtf8) {
   ASSERT_NE(f, nullptr);
   const ui::Rect box{100, 100, 220, 300};
   const ui::TextLayout one = f->layout("¿Quieres valorar el juego ahora?", 24, box, ui::TextAlign::UpperLeft, false);
-  const ui::TextLayout wrapped =
-      f->layout("¿Quieres valorar el juego ahora?", 24, box, ui::TextAlign::UpperLeft, true);
+  const ui::TextLayout wrapped = f->layout("¿Quieres valorar el juego ahora?", 24, box, ui::TextAlign::UpperLeft, true);
   EXPECT_EQ(one.lines, 1);
   EXPECT_GT(one.bounds.w, box.w);
   EXPECT_GE(wrapped.lines, 2);

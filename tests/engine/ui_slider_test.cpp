@@ -38,8 +38,7 @@ struct SliderScene : ::testing::Test {
 TEST_F(SliderScene, DragFiresValueChangedWithTheNewValueAndMovesFillAndHandle) {
   // Press at a quarter, drag to three quarters over 5 frames, release.
   e.inputScript().add(2, {InputEvent::Type::PointerDown, along(0.25f)});
-  for (int i = 1; i <= 5; ++i)
-    e.inputScript().add(2 + i, {InputEvent::Type::PointerMove, along(0.25f + 0.1f * i)});
+  for (int i = 1; i <= 5; ++i) e.inputScript().add(2 + i, {InputEvent::Type::PointerMove, along(0.25f + 0.1f * i)});
   e.inputScript().add(8, {InputEvent::Type::PointerUp, along(0.75f)});
   e.runFrames(2);
   ASSERT_EQ(rec->values.size(), 1u) << "a press on the track jumps to the pointer";

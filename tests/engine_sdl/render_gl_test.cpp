@@ -56,8 +56,8 @@ struct Picture {
 ::testing::AssertionResult near(const glm::ivec3& got, const glm::ivec3& want, int tol = 6) {
   const glm::ivec3 d = glm::abs(got - want);
   if (d.r <= tol && d.g <= tol && d.b <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
 }
 
 class GlRender : public ::testing::Test {

@@ -5,9 +5,9 @@
 #include "content/menus/next_level_glow.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
+#include "engine/ui/canvas.h"
 #include "frontend/swipe_handler1.h"
 #include "frontend/ui_manager_sel_script.h"
-#include "engine/ui/canvas.h"
 
 namespace menutest {
 namespace {
@@ -28,7 +28,8 @@ class LevelSelectionTest : public MenuTest {
   float stripX() { return e.findObjectOfType<SwipeHandler1>()->posicionTira().x; }
   bool onScreen(const std::string& level) {
     const Vec2 c = centre(face(level));
-    return c.x > 0 && c.x < static_cast<float>(e.screenWidth()) && c.y > 0 && c.y < static_cast<float>(e.screenHeight());
+    return c.x > 0 && c.x < static_cast<float>(e.screenWidth()) && c.y > 0 &&
+           c.y < static_cast<float>(e.screenHeight());
   }
 };
 
@@ -55,11 +56,16 @@ struct PartRow {
 
 TEST_F(LevelSelectionTest, EveryPartShowsItsTitleAndOpensInItsPlayScene) {
   const PartRow rows[] = {
-      {1, "EASY", "Levely5", true},          {2, "HARD", "Levely5", true},
-      {3, "MASTER", "Levely5", true},        {4, "GENIUS", "Levely5", true},
-      {5, "NUEVOS", "Levely5", true},        {6, "MIX", "Levely5_6x6", false},
-      {7, "MIXnew", "Levely5_6x6", false},   {8, "MANIAC", "Levely5_7x7", false},
-      {9, "BASIC", "Levely5_basic", false},  {10, "POOLS", "Levely5_basic", false},
+      {1, "EASY", "Levely5", true},
+      {2, "HARD", "Levely5", true},
+      {3, "MASTER", "Levely5", true},
+      {4, "GENIUS", "Levely5", true},
+      {5, "NUEVOS", "Levely5", true},
+      {6, "MIX", "Levely5_6x6", false},
+      {7, "MIXnew", "Levely5_6x6", false},
+      {8, "MANIAC", "Levely5_7x7", false},
+      {9, "BASIC", "Levely5_basic", false},
+      {10, "POOLS", "Levely5_basic", false},
       {11, "POOLS 6x6", "Levely5_6x6", false},
   };
   for (const PartRow& r : rows) {
@@ -202,7 +208,8 @@ TEST_F(LevelSelectionTest, FlicksPageOneAtATimeAndClampAtTheEnds) {
     e.inputScript().add(e.time().frameCount + f, ev);
   };
   touch(1, InputEvent::Type::TouchDown, left);
-  for (int i = 1; i <= 6; ++i) touch(1 + static_cast<std::uint64_t>(i), InputEvent::Type::TouchMove, left + (right - left) * (i / 6.0f));
+  for (int i = 1; i <= 6; ++i)
+    touch(1 + static_cast<std::uint64_t>(i), InputEvent::Type::TouchMove, left + (right - left) * (i / 6.0f));
   touch(8, InputEvent::Type::TouchUp, right);
   frames(8);
   EXPECT_EQ(UIManagerSelScript::ventana, 4);

@@ -3,13 +3,13 @@
 #include "menu_fixture.h"
 
 #include "board/rotate_camera3.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_script.h"
-#include "designer/ui_manager_script_design.h"
 #include "core/shared/ui_manager_sel_script0.h"
+#include "designer/ui_manager_script_design.h"
 #include "frontend/ui_manager_opt_script.h"
 #include "frontend/ui_manager_sel_script.h"
+#include "play/save_load_manager.h"
 
 namespace menutest {
 namespace {

@@ -26,18 +26,18 @@ struct SwitchCase {
 
 TEST_F(PartSelectionTest, DesignSwitchFollowsItsStateTable) {
   const std::vector<SwitchCase> cases{
-      {{1, 1, 1}, 1, 0},                 // the third Design1 starts the count again
-      {{2, 3, 4}, 0, 0},                 // out of order: nothing
-      {{1, 2, 3, 4}, 1, 0},              // state 1 ignores 2, 3 and 4
-      {{1, 1, 3, 4}, 2, 0},              // state 2 waits for Design2
-      {{1, 1, 2, 2, 4}, 3, 0},           // state 3 waits for Design3
-      {{1, 1, 2, 1}, 1, 0},              // Design1 restarts from any state
-      {{1, 1, 2, 3}, 4, 0},              // open, not yet switched
-      {{1, 1, 2, 3, 4}, 4, 1},           // on
-      {{1, 1, 2, 3, 4, 4}, 4, 0},        // off again
-      {{1, 1, 2, 3, 4, 4, 4}, 4, 1},     // and on
-      {{1, 1, 2, 3, 4, 2, 3, 4}, 4, 0},  // state 4 keeps through 2 and 3
-      {{1, 1, 2, 3, 4, 1}, 1, 1},        // leaving state 4 keeps the mode
+      {{1, 1, 1}, 1, 0},                       // the third Design1 starts the count again
+      {{2, 3, 4}, 0, 0},                       // out of order: nothing
+      {{1, 2, 3, 4}, 1, 0},                    // state 1 ignores 2, 3 and 4
+      {{1, 1, 3, 4}, 2, 0},                    // state 2 waits for Design2
+      {{1, 1, 2, 2, 4}, 3, 0},                 // state 3 waits for Design3
+      {{1, 1, 2, 1}, 1, 0},                    // Design1 restarts from any state
+      {{1, 1, 2, 3}, 4, 0},                    // open, not yet switched
+      {{1, 1, 2, 3, 4}, 4, 1},                 // on
+      {{1, 1, 2, 3, 4, 4}, 4, 0},              // off again
+      {{1, 1, 2, 3, 4, 4, 4}, 4, 1},           // and on
+      {{1, 1, 2, 3, 4, 2, 3, 4}, 4, 0},        // state 4 keeps through 2 and 3
+      {{1, 1, 2, 3, 4, 1}, 1, 1},              // leaving state 4 keeps the mode
       {{1, 1, 2, 3, 4, 1, 1, 2, 3, 4}, 4, 0},  // the shown design panel leaves the switches free
   };
   for (const SwitchCase& c : cases) {

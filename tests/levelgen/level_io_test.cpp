@@ -47,12 +47,12 @@ TEST(LevelIo, BoardsSurviveTheLevelFile) {
 
 TEST(LevelIo, PiecesOffTheGridAreReportedAndLeftOut) {
   Save s;
-  put(s, "CanalRecto13", 0, 3.95f, 20);       // fine
-  put(s, "CanalRecto24", 7, 3.95f, 20);       // between cells
-  put(s, "CanalCruz", 20, 5.0f, 20);          // between levels
-  put(s, "CanalGiro12", 40, 11.95f, 40);      // nothing below it
-  put(s, "CanalGiro23", 0, 3.95f, 20);        // same place as the first
-  put(s, "BloqueFijo", 200, 3.95f, 0);        // far outside
+  put(s, "CanalRecto13", 0, 3.95f, 20);   // fine
+  put(s, "CanalRecto24", 7, 3.95f, 20);   // between cells
+  put(s, "CanalCruz", 20, 5.0f, 20);      // between levels
+  put(s, "CanalGiro12", 40, 11.95f, 40);  // nothing below it
+  put(s, "CanalGiro23", 0, 3.95f, 20);    // same place as the first
+  put(s, "BloqueFijo", 200, 3.95f, 0);    // far outside
   const BoardFromSave b = boardFromSave(s);
   EXPECT_EQ(b.board.size, 5);
   ASSERT_EQ(b.problems.size(), 5u);
@@ -73,7 +73,8 @@ TEST(LevelIo, ReadsBothFileKinds) {
   Save s;
   put(s, "CanalRecto13", 0, 3.95f, 20, "Y");
   const auto bytes = writeLevelFile(s);
-  std::ofstream(dir / "a.bytes", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir / "a.bytes", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::ofstream(dir / "a.json") << saveToJson(s);
   std::ofstream(dir / "bad.bytes") << "not a level";
   for (const char* f : {"a.bytes", "a.json"}) {

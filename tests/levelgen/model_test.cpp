@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "levelgen/model.h"
 #include "levelgen/board_of.h"
+#include "levelgen/model.h"
 
 using namespace fontanal::levelgen;
 
 namespace {
 
-using fontanal::levelgen::testing::Placed;
 using fontanal::levelgen::testing::boardOf;
+using fontanal::levelgen::testing::Placed;
 
 std::string sides(const PieceFacts& f) {
   std::string s;
@@ -37,8 +37,8 @@ TEST(PieceFacts, ByName) {
   const std::vector<Row> rows = {
       {"CanalRecto13", "N", true, "13", false, false, false, true, true, 0},
       {"CanalRecto13(Clone)", "N", true, "13", false, false, false, true, true, 0},  // clones keep a suffix
-      {"CanalGiro41", "Y", true, "14", false, false, false, false, true, 0},          // fixed by its code
-      {"CanalT341", "A", true, "134", false, false, false, true, true, 0},            // a texture, still movable
+      {"CanalGiro41", "Y", true, "14", false, false, false, false, true, 0},         // fixed by its code
+      {"CanalT341", "A", true, "134", false, false, false, true, true, 0},           // a texture, still movable
       {"CanalCentro2", "N", true, "2", true, false, false, true, true, 0},
       {"Tierra2_24Rojo", "Y", true, "24", false, true, false, false, true, 4},
       {"LadrilloFuente_3Verde", "N", true, "3", false, true, false, false, true, 2},
@@ -48,7 +48,7 @@ TEST(PieceFacts, ByName) {
       {"CubaFuente3Col1", "N", true, "1234", true, false, true, false, false, 1},
       {"CuFuenteL13Col4", "N", true, "13", false, false, true, false, false, 4},
       {"CubFuenteGL2Col1", "N", true, "2", false, false, true, false, false, 1},  // closed centre, like the targets
-      {"BloqueFijo", "N", true, "", false, false, false, true, true, 0},  // the template moves; codes fix it
+      {"BloqueFijo", "N", true, "", false, false, false, true, true, 0},          // the template moves; codes fix it
       {"BloqueFijo", "Y", true, "", false, false, false, false, true, 0},
       {"LadrilloLateral2", "N", true, "", false, false, false, false, false, 0},
       {"PiedraFuente7", "N", true, "", false, false, false, false, true, 0},
@@ -89,15 +89,16 @@ TEST(Water, UnknownAndOlderPiecesMakeTheBoardAmbiguous) {
   EXPECT_NE(unknown.why.find("Mystery"), std::string::npos);
   EXPECT_TRUE(simulate(boardOf(5, {{1, 0, "CanalAntiguo13"}})).ambiguous);
   // A target name without a template still counts, so the level never completes.
-  const WaterResult r = simulate(boardOf(5, {{0, 0, "Hierba1_3Azul", "Y"}, {1, 0, "CubFuenteG1Col1"}, {3, 3, "CubaFuenteRota"}}));
+  const WaterResult r =
+      simulate(boardOf(5, {{0, 0, "Hierba1_3Azul", "Y"}, {1, 0, "CubFuenteG1Col1"}, {3, 3, "CubaFuenteRota"}}));
   EXPECT_EQ(r.requiredFuentes, 2);
   EXPECT_FALSE(r.complete());
 }
 
 TEST(Water, RacesMatterOnlyWhereAColourDecides) {
   // Blue and red meet in a tee; what leaves it depends on which came first.
-  const Board race = boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "CanalT123"}, {2, 2, "Hierba1_1Rojo", "Y"},
-                                 {1, 3, "CubFuenteG1Col1"}});
+  const Board race = boardOf(
+      5, {{0, 2, "Hierba1_3Azul", "Y"}, {1, 2, "CanalT123"}, {2, 2, "Hierba1_1Rojo", "Y"}, {1, 3, "CubFuenteG1Col1"}});
   EXPECT_TRUE(simulate(race).ambiguous);
   // The same meeting before a target that takes any colour decides nothing.
   Board any = race;
@@ -115,11 +116,13 @@ TEST(Water, RacesMatterOnlyWhereAColourDecides) {
 TEST(Water, RedAtAThreeColourPoolDependsOnWhatCameBefore) {
   // The older three-colour pools do not know red: it passes for the last
   // colour an inlet saw, so after blue it fills a blue one.
-  const WaterResult red = simulate(boardOf(5, {{0, 2, "Hierba1_3Rojo", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
+  const WaterResult red =
+      simulate(boardOf(5, {{0, 2, "Hierba1_3Rojo", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
   EXPECT_TRUE(red.ambiguous);
   EXPECT_NE(red.why.find("three-colour"), std::string::npos);
   // Green is known, and refused.
-  const WaterResult green = simulate(boardOf(5, {{0, 2, "Hierba1_3Verde", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
+  const WaterResult green =
+      simulate(boardOf(5, {{0, 2, "Hierba1_3Verde", "Y"}, {1, 2, "CanalRecto13"}, {2, 2, "CubaFuente3Col1"}}));
   EXPECT_FALSE(green.ambiguous);
   EXPECT_EQ(green.filled, 0);
 }
@@ -138,9 +141,10 @@ TEST(Water, FallsLandOnlyInCentresWithinFiveLevels) {
 }
 
 TEST(Moves, LiftTopsThatMoveDropOnTopsThatTake) {
-  Board b = boardOf(5, {{0, 0, "BloqueFijo", "N"}, {0, 0, "CanalRecto13"},  // a loose channel on a loose block
-                        {1, 0, "CubFuenteG1Col1"},                        // refuses drops
-                        {2, 0, "CanalGiro12", "Y"},                       // fixed, takes drops
+  Board b = boardOf(5, {{0, 0, "BloqueFijo", "N"},
+                        {0, 0, "CanalRecto13"},      // a loose channel on a loose block
+                        {1, 0, "CubFuenteG1Col1"},   // refuses drops
+                        {2, 0, "CanalGiro12", "Y"},  // fixed, takes drops
                         {3, 0, "Hierba1_3Azul", "Y"}});
   for (int k = 0; k < 6; ++k) b.at({4, 4}).push_back({"BloqueFijo", "Y"});  // one more fits
   const auto moves = legalMoves(b);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "levelgen/board_of.h"
 #include "levelgen/model.h"
 #include "levelgen/solver.h"
-#include "levelgen/board_of.h"
 
 using namespace fontanal::levelgen;
 
 namespace {
 
-using fontanal::levelgen::testing::Placed;
 using fontanal::levelgen::testing::boardOf;
+using fontanal::levelgen::testing::Placed;
 
 // Move lists of exactly `length` moves whose first complete board is the last.
 std::uint64_t bruteCount(const Board& b, int length) {
@@ -35,15 +35,21 @@ int brutePar(const Board& b, int limit) {
 // A fountain, a pool, a gap of two cells between; two loose straights and
 // a third lying across the flow.
 Board twoChannels() {
-  return boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"}, {3, 2, "CubFuenteG1Col1"}, {4, 4, "CanalRecto24"},
-                     {0, 0, "CanalRecto13"}, {4, 0, "CanalRecto13"}});
+  return boardOf(5, {{0, 2, "Hierba1_3Azul", "Y"},
+                     {3, 2, "CubFuenteG1Col1"},
+                     {4, 4, "CanalRecto24"},
+                     {0, 0, "CanalRecto13"},
+                     {4, 0, "CanalRecto13"}});
 }
 
 // The fountain stands one level up: a centre channel beside it takes the
 // fall and hands it on to the pool; a straight would not.
 Board fallAndStack() {
-  return boardOf(5, {{0, 2, "BloqueFijo", "Y"}, {0, 2, "Hierba1_3Verde", "Y"}, {2, 2, "CubFuenteG2Col2"},
-                     {4, 0, "CanalCentro3"}, {4, 4, "CanalRecto13"}});
+  return boardOf(5, {{0, 2, "BloqueFijo", "Y"},
+                     {0, 2, "Hierba1_3Verde", "Y"},
+                     {2, 2, "CubFuenteG2Col2"},
+                     {4, 0, "CanalCentro3"},
+                     {4, 4, "CanalRecto13"}});
 }
 
 }  // namespace
@@ -111,8 +117,12 @@ TEST(Solver, CompleteBoardsAndLimits) {
 
 TEST(Solver, TowardASolvedBoardTakesAShortestWayThere) {
   // Level-8-like: four loose straights, the solution known.
-  Board start = boardOf(5, {{0, 0, "Hierba1_3Azul", "Y"}, {4, 0, "CubFuenteG1Col1"}, {1, 4, "CanalRecto13"},
-                            {2, 4, "CanalRecto13"}, {3, 4, "CanalRecto13"}, {4, 4, "CanalRecto24"}});
+  Board start = boardOf(5, {{0, 0, "Hierba1_3Azul", "Y"},
+                            {4, 0, "CubFuenteG1Col1"},
+                            {1, 4, "CanalRecto13"},
+                            {2, 4, "CanalRecto13"},
+                            {3, 4, "CanalRecto13"},
+                            {4, 4, "CanalRecto24"}});
   Board goal = start;
   for (int c = 1; c <= 3; ++c) goal.at({c, 4}).clear();
   for (int c = 1; c <= 3; ++c) goal.at({c, 0}).push_back({"CanalRecto13", "N"});

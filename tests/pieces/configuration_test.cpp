@@ -48,10 +48,10 @@ TEST_F(Configuration, FixedAndTexturedChannels) {
 }
 
 TEST_F(Configuration, PlantsOnlyOnFixedChannelsWithTheLowPieceRule) {
-  put("CanalRecto13", -20, 0, 0, "4");       // fixed, plants
-  put("BloqueCanal13", 0, 0, 0, "4");        // fixed "Bloque" channel, low
+  put("CanalRecto13", -20, 0, 0, "4");  // fixed, plants
+  put("BloqueCanal13", 0, 0, 0, "4");   // fixed "Bloque" channel, low
   put("BloqueFijo", 20, 0, 0);
-  put("BloqueCanal13", 20, 0, 1, "4");       // the same one level up
+  put("BloqueCanal13", 20, 0, 1, "4");  // the same one level up
   open();
   frames(2);  // the builder starts, then its pieces
   // Not fixed with plants: none. (A template with plants loaded with "A".)
@@ -178,7 +178,8 @@ TEST(ConfigSuelo, FloorMaterialByPart) {
     shared::UIManagerSelScript0::parte = r.parte;
     auto own = std::make_shared<engine::Material>("own");
     std::shared_ptr<engine::Material> m[4] = {own, std::make_shared<engine::Material>("1"),
-                                              std::make_shared<engine::Material>("2"), std::make_shared<engine::Material>("3")};
+                                              std::make_shared<engine::Material>("2"),
+                                              std::make_shared<engine::Material>("3")};
     // The floor is built inside a template clone, so the fields are set before its creation step.
     e.registerTemplate("suelo", [&](engine::Engine& en) {
       GameObject* g = en.createObject("suelo");
@@ -225,7 +226,8 @@ TEST_F(Configuration, FountainsBricksStoneFountainsAndPools) {
   EXPECT_EQ(plantsOf(piece(-20, 0), "fx.PlantaOrigen").size(), 1u);
   EXPECT_EQ(plantsOf(piece(-20, 0), "fx.PlantaLado").size(), 3u);
   EXPECT_EQ(plantsOf(piece(-20, 0), "fx.PlantaArriba").size(), 1u);
-  for (GameObject* g : plantsOf(piece(-20, 0), "fx.PlantaLado")) EXPECT_NEAR(g->transform()->localPosition().y, -0.66f, 1e-5f);
+  for (GameObject* g : plantsOf(piece(-20, 0), "fx.PlantaLado"))
+    EXPECT_NEAR(g->transform()->localPosition().y, -0.66f, 1e-5f);
   // A side brick: a drop surface that refuses drops, its plant turned 90 for "LadrilloLateral2".
   auto* brick = piece(0, 0)->getComponent<cambiaMascara>();
   EXPECT_EQ(brick->objetoCollider->tag(), "Map");

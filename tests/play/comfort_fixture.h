@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,7 +20,6 @@
 #include "core/controlador_juego.h"
 #include "core/geometry.h"
 #include "core/parts.h"
-#include "play/save_load_manager.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
 #include "engine/camera.h"
@@ -30,6 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "play/background_answer.h"
 #include "play/move_history.h"
+#include "play/save_load_manager.h"
 #include "support/game.h"
 
 namespace fontanal::testing {
@@ -95,7 +95,8 @@ class ComfortScene : public ::testing::Test {
   // until it has landed and the water has had time to run.
   void dragCell(float x0, float z0, float x1, float z1, int settleFrames = 120) {
     const int k0 = stackHeight(x0, z0) - 1, k1 = stackHeight(x1, z1);
-    const engine::Vec2 from = screenOf(engine::Vec3(x0, geometry::rootY(std::max(k0, 0)) + geometry::kDropSurfaceAbove, z0));
+    const engine::Vec2 from =
+        screenOf(engine::Vec3(x0, geometry::rootY(std::max(k0, 0)) + geometry::kDropSurfaceAbove, z0));
     // The carry ray runs through the pointer plus the drag's offset; aim at
     // the top of what stands on the target cell.
     const float y1 = k1 == 0 ? geometry::kCellSurfaceY : geometry::rootY(k1 - 1) + geometry::kDropSurfaceAbove;

@@ -20,20 +20,23 @@ namespace geo = geometry;
 
 // The channel at (20, -20) is carried; everything else stays.
 std::vector<Piece> raisedBoard() {
-  return {{"Hierba1_3Azul", -20, 20, 0, "Y"},   {"CubFuenteG1Col1", 20, 20},     {"CanalRecto13", 20, -20},
-          {"BloqueFijo", 0, -20, 0, "Y"},        {"BloqueFijo", 0, -20, 1, "Y"},  {"BloqueTierraFijo", 40, 0, 0, "Y"},
-          {"BloqueFijo", 60, 40, 0, "Y"},        {"CubFuenteG1Col1", 60, 40, 1}};
+  return {{"Hierba1_3Azul", -20, 20, 0, "Y"}, {"CubFuenteG1Col1", 20, 20},    {"CanalRecto13", 20, -20},
+          {"BloqueFijo", 0, -20, 0, "Y"},     {"BloqueFijo", 0, -20, 1, "Y"}, {"BloqueTierraFijo", 40, 0, 0, "Y"},
+          {"BloqueFijo", 60, 40, 0, "Y"},     {"CubFuenteG1Col1", 60, 40, 1}};
 }
 
 struct Aim {
   const char* what;
-  Vec3 point;                 // the world point the carry ray is aimed at
-  std::optional<int> level;   // where the piece must land on that cell; none: refused
+  Vec3 point;                // the world point the carry ray is aimed at
+  std::optional<int> level;  // where the piece must land on that cell; none: refused
 };
 
 class DropTarget : public PlayScene {
  protected:
-  Vec2 screenOf(const Vec3& w) { const Vec3 s = e().mainCamera()->worldToScreenPoint(w); return {s.x, s.y}; }
+  Vec2 screenOf(const Vec3& w) {
+    const Vec3 s = e().mainCamera()->worldToScreenPoint(w);
+    return {s.x, s.y};
+  }
   void add(std::uint64_t f, engine::InputEvent::Type t, Vec2 p) {
     engine::InputEvent ev;
     ev.type = t;
@@ -85,8 +88,8 @@ TEST_F(DropTarget, ThePieceLandsOnTheCellHighlightedAtReleaseWhichIsTheCellAimed
     // Under the finger: the lifted piece's root is drawn at the pointer.
     const Vec2 drawn = screenOf(channel->transform()->position());
     EXPECT_LT(glm::length(drawn - e().input().pointerPosition()), 30.0f)
-        << "piece drawn at " << drawn.x << "," << drawn.y << ", finger at " << e().input().pointerPosition().x
-        << "," << e().input().pointerPosition().y;
+        << "piece drawn at " << drawn.x << "," << drawn.y << ", finger at " << e().input().pointerPosition().x << ","
+        << e().input().pointerPosition().y;
     frames(1);  // the release
     ASSERT_FALSE(drag->isMouseDragging);
     const Vec3 highlighted = drag->planoGuia->transform()->position();
@@ -127,8 +130,8 @@ TEST_F(DropTarget, APressedPieceLiftsInPlaceWhateverItsBodyHides) {
     for (int i = 0; i < 80; ++i) {
       frames(1);
       const Vec3 p = channel->transform()->position();
-      ASSERT_LT(glm::length(Vec2(p.x - start.x, p.z - start.z)), geo::kCell + 1) << "frame " << i << " at " << p.x
-                                                                                  << "," << p.y << "," << p.z;
+      ASSERT_LT(glm::length(Vec2(p.x - start.x, p.z - start.z)), geo::kCell + 1)
+          << "frame " << i << " at " << p.x << "," << p.y << "," << p.z;
     }
     EXPECT_FALSE(MoveBloque::MoviendoBloque);
   }

@@ -5,10 +5,10 @@
 #include "audio/new_audio_manager.h"
 #include "core/nrbf_reader.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/render/mesh_renderer.h"
 #include "play/caja_complete.h"
 #include "play/leveltexto.h"
 
@@ -289,9 +289,9 @@ TEST_F(PlayScene, TheTurnHintIsClearOfTheBoardAndTheControlsOnEveryScreen) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{800, 1000},  {768, 1024},  {720, 1280},  {1080, 2340}, {1080, 1920}, {1536, 2048},
-                        {600, 800},   {480, 854},   {1000, 1000}, {1280, 720},  {1024, 768},  {1920, 1080},
-                        {1366, 768},  {2560, 1080}, {800, 600},   {1280, 1024}, {854, 480},   {2340, 1080}};
+  const Size sizes[] = {{800, 1000}, {768, 1024},  {720, 1280},  {1080, 2340}, {1080, 1920}, {1536, 2048},
+                        {600, 800},  {480, 854},   {1000, 1000}, {1280, 720},  {1024, 768},  {1920, 1080},
+                        {1366, 768}, {2560, 1080}, {800, 600},   {1280, 1024}, {854, 480},   {2340, 1080}};
   for (const int level : {1, 251, 351}) {  // 5x5, 6x6, 7x7
     writeLevel(level, openRow());
     const int cells = level == 1 ? 5 : level == 251 ? 6 : 7;

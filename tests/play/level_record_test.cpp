@@ -81,8 +81,8 @@ TEST(LevelCatalogue, OneLevelReadsAsTheWholeCatalogueDoes) {
   EXPECT_EQ(LevelCatalogue::parseLevel(bytes(texts[0]), 6).par(6), 4) << "an entry without par is skipped";
   EXPECT_FALSE(LevelCatalogue::parseLevel(bytes(texts[0]), 5).par(6)) << "only the level asked for";
 
-  const auto packaged = engine::files::readAll(std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets" / "levels" /
-                                               "catalogue.json");
+  const auto packaged =
+      engine::files::readAll(std::filesystem::path(FONTANAL_SOURCE_DIR) / "assets" / "levels" / "catalogue.json");
   ASSERT_TRUE(packaged);
   const LevelCatalogue whole = LevelCatalogue::parse(*packaged);
   int withPar = 0;
@@ -102,7 +102,7 @@ TEST(LevelCatalogue, OneLevelReadsAsTheWholeCatalogueDoes) {
 // a text that is no catalogue at all.
 TEST(CatalogueText, NamesEachFaultAtItsEntry) {
   struct Case {
-    const char* levels;  // the "levels" list
+    const char* levels;    // the "levels" list
     CatalogueFault fault;  // of the last entry
     const char* why;
   };
@@ -115,8 +115,8 @@ TEST(CatalogueText, NamesEachFaultAtItsEntry) {
       {R"({"level":3,"par":1,"moves":{}})", CatalogueFault::MovesNotAList, "level 3: moves is not a list"},
       {R"({"level":4,"par":1,"moves":[{"from":[0,0]}]})", CatalogueFault::BadMove,
        "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
-      {R"({"level":4,"par":2,"moves":[{"from":[0,0],"to":[20,0]},{"from":[0],"to":[20,0]}]})",
-       CatalogueFault::BadMove, "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
+      {R"({"level":4,"par":2,"moves":[{"from":[0,0],"to":[20,0]},{"from":[0],"to":[20,0]}]})", CatalogueFault::BadMove,
+       "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
       {R"({"level":4,"par":1,"moves":[{"from":[0,"a"],"to":[20,0]}]})", CatalogueFault::BadMove,
        "level 4: a move needs \"from\":[x,z] and \"to\":[x,z]"},
       {R"({"level":5,"par":1},{"level":5,"par":2})", CatalogueFault::Repeated, "level 5: listed twice"},
@@ -146,9 +146,16 @@ TEST(LevelStars, ThreeAtParTwoUpToParPlusTwoOneBeyondAtMostTwoAfterAHint) {
     bool hinted;
     int stars;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, false, 3}, {2, 1, false, 2}, {3, 1, false, 2}, {4, 1, false, 1},
-                                         {9, 2, false, 1}, {1, 1, true, 2}, {4, 1, true, 1}, {0, 0, false, 3},
-                                         {3, -1, false, 0}, {3, -1, true, 0}})
+  for (const Case& c : std::vector<Case>{{1, 1, false, 3},
+                                         {2, 1, false, 2},
+                                         {3, 1, false, 2},
+                                         {4, 1, false, 1},
+                                         {9, 2, false, 1},
+                                         {1, 1, true, 2},
+                                         {4, 1, true, 1},
+                                         {0, 0, false, 3},
+                                         {3, -1, false, 0},
+                                         {3, -1, true, 0}})
     EXPECT_EQ(level_stars::starsFor(c.moves, c.par, c.hinted), c.stars) << c.moves << " vs par " << c.par;
   EXPECT_EQ(level_stars::text(2), "\u2605\u2605\u2606");
   EXPECT_EQ(level_stars::text(0), "");

@@ -167,7 +167,8 @@ TEST_F(MoveRecord, FixedPieceShakesInsteadOfTurningTheView) {
   EXPECT_EQ(fountain->transform()->position(), where);
   EXPECT_FALSE(shared::SwipeHandler2::girado);
   bool knocked = false;
-  for (const auto& ev : audio->events()) knocked |= ev.kind == audio::NullAudioDevice::Event::Play && ev.clip == "Refuse";
+  for (const auto& ev : audio->events())
+    knocked |= ev.kind == audio::NullAudioDevice::Event::Play && ev.clip == "Refuse";
   EXPECT_TRUE(knocked);
 
   swipe(screenOf(Vec3(-20, geometry::kCellSurfaceY, -20)));  // an empty cell

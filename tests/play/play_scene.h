@@ -18,9 +18,8 @@
 #include "core/geometry.h"
 #include "core/nrbf_writer.h"
 #include "core/parts.h"
-#include "core/shared/ui_manager_sel_script0.h"
 #include "core/save.h"
-#include "play/save_load_manager.h"
+#include "core/shared/ui_manager_sel_script0.h"
 #include "core/shared_values.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/camera.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "play/save_load_manager.h"
 #include "play/ui_manager_script.h"
 #include "support/game.h"
 

@@ -76,7 +76,6 @@ TEST_P(ReadableColours, SymbolsAreAtLeastTwentyPixelsAndBodiesShowTheirColour) {
   RecordProperty("smallestSymbolPx", static_cast<int>(smallest));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ReadableColours,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}));
+INSTANTIATE_TEST_SUITE_P(Screens, ReadableColours, ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}));
 
 }  // namespace

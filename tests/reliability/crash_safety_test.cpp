@@ -13,7 +13,6 @@
 #include "app/session.h"
 #include "content/catalog.h"
 #include "core/nrbf_reader.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
@@ -21,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/ui_manager_opt_script.h"
+#include "play/save_load_manager.h"
 #include "reliability/reliability.h"
 
 namespace fontanal::reliability {
@@ -130,7 +130,8 @@ struct Commit {
 bool parses(const fs::path& p) {
   const auto bytes = files::readAll(p);
   if (!bytes) return false;
-  if (p.extension() == ".json") return !nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false).is_discarded();
+  if (p.extension() == ".json")
+    return !nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false).is_discarded();
   return static_cast<bool>(readLevelFile(*bytes));
 }
 
@@ -170,7 +171,8 @@ TEST(CrashSafety, AKillAtAnyWriteStepLeavesTheLastCommittedFilesAndNoTemporary) 
     std::ifstream log(logPath);
     int step;
     std::string file;
-    while (log >> step >> file) commits.push_back({step, fs::path(file).lexically_relative(record), commitCopies / std::to_string(step)});
+    while (log >> step >> file)
+      commits.push_back({step, fs::path(file).lexically_relative(record), commitCopies / std::to_string(step)});
   }
   // Each kind of write of the play-through is there.
   std::map<std::string, int> kinds;

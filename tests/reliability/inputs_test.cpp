@@ -54,8 +54,8 @@ TEST(LevelFiles, AFileWithNothingToFillNeverCompletesAndSaysWhy) {
     ASSERT_TRUE(files::writeAtomic(dir / "assets" / "levels" / "gm1.bytes", k.bytes));
     ::setenv("FONTANAL_ASSETS", (dir / "assets").c_str(), 1);
     // runGame points the assets at the source tree; this run needs its own.
-    std::vector<std::string> args = {"fontanal", "--headless", "--level", "1", "--frames", "300", "--report",
-                                     "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args = {
+        "fontanal", "--headless", "--level", "1", "--frames", "300", "--report", "--data-dir", (dir / "data").string()};
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
@@ -102,7 +102,8 @@ TEST_F(PiledBoard, TheBuilderTakesWhatABoardCanHoldAndRefusesTheRestWithAReason)
   std::vector<testing::Piece> pile = testing::solvedRow(), spread;
   for (int i = 0; i < 300; ++i) pile.push_back({"CanalRecto13", 40, 40});
   // 400 pieces, one a cell, over a field far wider than any board.
-  for (int i = 0; i < 400; ++i) spread.push_back({"BloqueFijo", 20.0f * static_cast<float>(i % 20), 20.0f * static_cast<float>(i / 20)});
+  for (int i = 0; i < 400; ++i)
+    spread.push_back({"BloqueFijo", 20.0f * static_cast<float>(i % 20), 20.0f * static_cast<float>(i / 20)});
   const Case cases[] = {
       {"300 channels on one cell", pile, 40, 40, geometry::kMaxStackLevels, 3 + geometry::kMaxStackLevels,
        "at most 7 levels"},
@@ -170,13 +171,18 @@ TEST(CommandLine, UnboundedInputsAreRefusedWithTheirExitCodes) {
       {"a missing script", {"--headless", "--input-script", (dir / "none").string()}, 1, "cannot"},
       {"an endless script", {"--headless", "--input-script", "/dev/zero"}, 2, "larger than"},
       {"a drag of two billion frames",
-       {"--headless", "--input-script", script("a.txt", "1 drag 0 0 10 10 2000000000\n")}, 2, "at most"},
+       {"--headless", "--input-script", script("a.txt", "1 drag 0 0 10 10 2000000000\n")},
+       2,
+       "at most"},
       {"a drag of fifty million frames",
-       {"--headless", "--input-script", script("b.txt", "1 drag 0 0 10 10 50000000\n")}, 2, "at most"},
-      {"a thousandth finger",
-       {"--headless", "--input-script", script("e.txt", "1 touch_down 999 5 5\n")}, 2, "finger"},
+       {"--headless", "--input-script", script("b.txt", "1 drag 0 0 10 10 50000000\n")},
+       2,
+       "at most"},
+      {"a thousandth finger", {"--headless", "--input-script", script("e.txt", "1 touch_down 999 5 5\n")}, 2, "finger"},
       {"an event a century away",
-       {"--headless", "--input-script", script("c.txt", "200000000000 down 1 1\n")}, 2, "frame"},
+       {"--headless", "--input-script", script("c.txt", "200000000000 down 1 1\n")},
+       2,
+       "frame"},
       {"frames without end", {"--headless", "--frames", "100000000000"}, 2, "--frames"},
       {"seconds without end", {"--headless", "--seconds", "1e12"}, 2, "--seconds"},
       {"dumping a folder", {"level", "dump", dir.string()}, 1, "folder"},
@@ -192,8 +198,8 @@ TEST(CommandLine, UnboundedInputsAreRefusedWithTheirExitCodes) {
     EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
   }
   // Within the bounds a script still runs.
-  const RunResult ok = runGame({"--headless", "--input-script", script("d.txt", "1 drag 0 0 10 10 36000\n"),
-                                "--data-dir", data.string()});
+  const RunResult ok = runGame(
+      {"--headless", "--input-script", script("d.txt", "1 drag 0 0 10 10 36000\n"), "--data-dir", data.string()});
   EXPECT_EQ(ok.code, 0) << ok.err;
 }
 

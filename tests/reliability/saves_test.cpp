@@ -4,12 +4,12 @@
 // and the developer's reset is a developer's only.
 #include <climits>
 
+#include "engine/ui/slider.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/select_level1.h"
 #include "frontend/ui_manager_opt_script.h"
 #include "frontend/ui_manager_port_script.h"
 #include "frontend/ui_manager_sel_script.h"
-#include "engine/ui/slider.h"
 #include "play/play_scene.h"
 #include "reliability/reliability.h"
 
@@ -63,13 +63,13 @@ TEST_F(OutOfRange, StoredProgressOutsideItsPartNeverLocksLevelOneAndShowsClamped
     int shown;           // the progress level selection works with
   };
   const Case cases[] = {
-      {"2147483647", 50}, {"-3", 0}, {"-2147483648", 0}, {"18446744073709551615", 50},
-      {"99999999999", 50}, {"3.5", 0}, {"\"7\"", 0}, {"12", 12},
+      {"2147483647", 50},  {"-3", 0},  {"-2147483648", 0}, {"18446744073709551615", 50},
+      {"99999999999", 50}, {"3.5", 0}, {"\"7\"", 0},       {"12", 12},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.stored);
-    e.setPreferences(std::make_unique<Preferences>(
-        writePrefs(std::string("{\"levelMaxP1\": {\"i\": ") + k.stored + "}}")));
+    e.setPreferences(
+        std::make_unique<Preferences>(writePrefs(std::string("{\"levelMaxP1\": {\"i\": ") + k.stored + "}}")));
     shared::UIManagerSelScript0::parte = 1;
     open("SelLevel1");
     EXPECT_EQ(e.findObjectOfType<SelectLevel1>()->levelMax, k.shown);
@@ -207,8 +207,8 @@ TEST(DataFolder, ASecondInstanceSaysSoAndSavesNothingTheFirstWrote) {
 
   // The second solves level 1 (its solution board completes on its own) and
   // would write its own idea of the progress over the first's.
-  const RunResult r = runGame({"--headless", "--level", "1", "--solution", "--seconds", "30", "--report",
-                               "--data-dir", data.string()});
+  const RunResult r =
+      runGame({"--headless", "--level", "1", "--solution", "--seconds", "30", "--report", "--data-dir", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["misionComplete"], true);
   EXPECT_NE(r.cerr.find("another instance"), std::string::npos) << r.cerr;
@@ -216,8 +216,8 @@ TEST(DataFolder, ASecondInstanceSaysSoAndSavesNothingTheFirstWrote) {
 
   // Once the first is gone the folder is free again and saves.
   first.reset();
-  const RunResult again = runGame({"--headless", "--level", "5", "--solution", "--seconds", "30", "--data-dir",
-                                   data.string()});
+  const RunResult again =
+      runGame({"--headless", "--level", "5", "--solution", "--seconds", "30", "--data-dir", data.string()});
   EXPECT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(readJson(data / "preferences.json")["levelMaxP1"]["i"], 5);
 }

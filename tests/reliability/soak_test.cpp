@@ -12,7 +12,6 @@
 
 #include "app/session.h"
 #include "content/catalog.h"
-#include "play/save_load_manager.h"
 #include "core/shared/controlador_juego.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/camera.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "play/save_load_manager.h"
 #include "reliability/reliability.h"
 
 namespace fontanal::reliability {
@@ -116,7 +116,8 @@ class Episode {
     up.key = k;
     e_->inputScript().add(frame, down);
     e_->inputScript().add(frame + 2, up);
-    script_ += std::to_string(frame) + " key_down " + name + "\n" + std::to_string(frame + 2) + " key_up " + name + "\n";
+    script_ +=
+        std::to_string(frame) + " key_down " + name + "\n" + std::to_string(frame + 2) + " key_up " + name + "\n";
   }
   std::uint64_t drag(std::uint64_t f, const Vec2& a, const Vec2& b, int n) {
     add(f, InputEvent::Type::PointerDown, a, "down");
@@ -150,7 +151,9 @@ class Episode {
       // A piece to another piece's cell or to a cell of the board.
       const Vec3 from = pieces[rng_() % pieces.size()]->transform()->position();
       Vec3 to = pieces[rng_() % pieces.size()]->transform()->position();
-      if (rng_() % 2) to = Vec3(-60.0f + 20.0f * static_cast<float>(between(0, 6)), 4, -60.0f + 20.0f * static_cast<float>(between(0, 6)));
+      if (rng_() % 2)
+        to = Vec3(-60.0f + 20.0f * static_cast<float>(between(0, 6)), 4,
+                  -60.0f + 20.0f * static_cast<float>(between(0, 6)));
       return drag(f, screenOf(e, from + Vec3(0, 3, 0)), screenOf(e, to + Vec3(0, 3, 0)), between(4, 40));
     }
     if (r < 50) return drag(f, anywhere(), anywhere(), between(3, 40));  // swipes and turns
@@ -159,7 +162,8 @@ class Episode {
       std::vector<Vec2> buttons;
       for (engine::ui::Button* b : e.findObjectsOfType<engine::ui::Button>())
         if (b->interactable && b->gameObject()->activeInHierarchy())
-          if (auto* rect = b->gameObject()->getComponent<engine::ui::UiRect>()) buttons.push_back(rect->screenRect().center());
+          if (auto* rect = b->gameObject()->getComponent<engine::ui::UiRect>())
+            buttons.push_back(rect->screenRect().center());
       if (!buttons.empty()) {
         const Vec2 p = buttons[rng_() % buttons.size()];
         add(f, InputEvent::Type::PointerDown, p, "down");
@@ -168,9 +172,10 @@ class Episode {
       }
     }
     if (r < 72) {
-      static const std::pair<engine::Key, const char*> keys[] = {
-          {engine::Key::Left, "left"}, {engine::Key::Right, "right"}, {engine::Key::Escape, "escape"},
-          {engine::Key::Enter, "enter"}};
+      static const std::pair<engine::Key, const char*> keys[] = {{engine::Key::Left, "left"},
+                                                                 {engine::Key::Right, "right"},
+                                                                 {engine::Key::Escape, "escape"},
+                                                                 {engine::Key::Enter, "enter"}};
       const auto& k = keys[rng_() % std::size(keys)];
       key(f, k.first, k.second);
       return f + 4;
@@ -191,7 +196,8 @@ class Episode {
     if (e.objectCount() > kMaxObjects) return std::to_string(e.objectCount()) + " objects";
     if (engine::Mesh::liveCount() > kMaxMeshes) return std::to_string(engine::Mesh::liveCount()) + " meshes";
     // Memory is sampled every few seconds: reading it is a system call.
-    if (e.time().frameCount % 600 == 0 && rssBytes() > kRssLimit) return std::to_string(rssBytes() >> 20) + " MB resident";
+    if (e.time().frameCount % 600 == 0 && rssBytes() > kRssLimit)
+      return std::to_string(rssBytes() >> 20) + " MB resident";
     return {};
   }
 

@@ -31,11 +31,11 @@ void place(Save& s, const std::string& name, float x, float z, int level = 0, co
 Save boardOf(const std::vector<PlacedPiece>& pieces, int level);
 
 struct GameSetup {
-  std::string folder = "game";   // goes into the temporary folder's name
-  bool allScenes = false;        // every scene of the game, not just templates and play scenes
-  bool designerScenes = false;   // the designer's scenes as well
-  bool ui = false;               // the UI system (layout, pointer on widgets)
-  int width = 0, height = 0;     // screen size; 0 keeps the engine's
+  std::string folder = "game";  // goes into the temporary folder's name
+  bool allScenes = false;       // every scene of the game, not just templates and play scenes
+  bool designerScenes = false;  // the designer's scenes as well
+  bool ui = false;              // the UI system (layout, pointer on widgets)
+  int width = 0, height = 0;    // screen size; 0 keeps the engine's
 };
 
 class Game {

@@ -48,8 +48,8 @@ TEST_F(ColourCarrying, FallsKeepTheColour) {
     const char* piece;
     int only = 0;
   };
-  for (Row r : {Row{"CanalAntiguo13"}, Row{"CanalViejoCruz"}, Row{"PilaVieja13"}, Row{"PilaViejaA2", 2},
-                Row{"PilaViejaA3", 3}})
+  for (Row r :
+       {Row{"CanalAntiguo13"}, Row{"CanalViejoCruz"}, Row{"PilaVieja13"}, Row{"PilaViejaA2", 2}, Row{"PilaViejaA3", 3}})
     for (int c = 1; c <= 4; ++c) {
       if (r.only && c != r.only) continue;
       SCOPED_TRACE(std::string(r.piece) + " with " + kColourName[c] + " water");

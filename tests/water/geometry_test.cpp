@@ -106,9 +106,11 @@ TEST(GeometryValues, MasksAndLevelsAgree) {
   }
   EXPECT_GT(wv::kEspera, 1.0f / 60.0f) << "a loop must not refill itself within a frame";
   for (int k = 0; k < 5; ++k)
-    EXPECT_FLOAT_EQ(geometry::rootY(k) + geometry::kDropSurfaceAbove + geometry::kDropPointAbove, geometry::rootY(k + 1));
+    EXPECT_FLOAT_EQ(geometry::rootY(k) + geometry::kDropSurfaceAbove + geometry::kDropPointAbove,
+                    geometry::rootY(k + 1));
   EXPECT_LT(geometry::kOutletOut - geometry::kInletTriggerOffset, geometry::kCell);
-  EXPECT_GT(geometry::kOutletOut - geometry::kInletTriggerOffset, geometry::kOutletRadius + geometry::kInletTriggerRadius);
+  EXPECT_GT(geometry::kOutletOut - geometry::kInletTriggerOffset,
+            geometry::kOutletRadius + geometry::kInletTriggerRadius);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST(SidePlanes, WaterAtSideTwoOfAStraightWithCodesSevenScrollsBothPlanesTurned)
   auto* s2 = in->plano[2]->getComponent<scrollTest1>();
   const float t = static_cast<float>(rig.e.time().time);
   EXPECT_NEAR(s2->offsetX, 0.5f + 0.8f * t, 1e-4f);
-  EXPECT_NEAR(in->plano[2]->getComponent<engine::MeshRenderer>()->material()->mainTextureOffset.x, 0.5f + 0.8f * t, 1e-4f);
+  EXPECT_NEAR(in->plano[2]->getComponent<engine::MeshRenderer>()->material()->mainTextureOffset.x, 0.5f + 0.8f * t,
+              1e-4f);
 }
 
 }  // namespace

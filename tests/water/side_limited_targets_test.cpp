@@ -24,7 +24,6 @@ struct Feed {
 };
 const Feed kFeed[5] = {{}, {-20, 0, "3"}, {0, 20, "4"}, {20, 0, "1"}, {0, -20, "2"}};
 
-
 // Every kind, every side set, fed from each of the four sides in turn: the
 // piece fills (and counts) exactly when fed on a side its name lists, and
 // never for water of another colour.

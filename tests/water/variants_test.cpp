@@ -263,8 +263,9 @@ TEST_F(Bodies, NamesWithTwoColourMarksStillLoad) {
     const char* fountain;
     bool fills;
   };
-  for (Row r : {Row{"CubFuenteG1Col1Col1", "Hierba1_3Azul", true}, Row{"CubFuenteG1Col1Col2", "Hierba1_3Verde", true},
-                Row{"CubFuenteG1Col1Col2", "Hierba1_3Azul", false}, Row{"CuFuenteT2Col1Col3", "Hierba1_3Violeta", true}}) {
+  for (Row r :
+       {Row{"CubFuenteG1Col1Col1", "Hierba1_3Azul", true}, Row{"CubFuenteG1Col1Col2", "Hierba1_3Verde", true},
+        Row{"CubFuenteG1Col1Col2", "Hierba1_3Azul", false}, Row{"CuFuenteT2Col1Col3", "Hierba1_3Violeta", true}}) {
     SCOPED_TRACE(std::string(r.piece) + " " + r.fountain);
     TearDown();
     SetUp();

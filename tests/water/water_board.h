@@ -19,8 +19,8 @@
 #include "core/shared_values.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
-#include "water/aguas_control.h"
 #include "support/game.h"
+#include "water/aguas_control.h"
 #include "water/inlet_base.h"
 
 namespace fontanal::testing {

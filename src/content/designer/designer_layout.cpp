@@ -113,7 +113,8 @@ void DesignerLayout::layoutFor(int sw, int sh) {
     const float colH = H - botH - stackTop - 8;
     at(tabs.get(), 4, stackTop, 182, colH);
     const float tabH = (colH - 8) / static_cast<float>(std::max(1, nTabs));
-    for (int i = 0; i < nTabs; ++i) at(tabButtons[static_cast<std::size_t>(i)].get(), 4, 4 + tabH * static_cast<float>(i), 174, tabH - 2);
+    for (int i = 0; i < nTabs; ++i)
+      at(tabButtons[static_cast<std::size_t>(i)].get(), 4, 4 + tabH * static_cast<float>(i), 174, tabH - 2);
     const float pw = std::clamp(W * 0.33f, 300.0f, 460.0f);
     panelPos = Vec2(W - pw - 4, stackTop);
     panelSize = Vec2(pw, colH);

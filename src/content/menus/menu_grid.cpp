@@ -30,8 +30,8 @@ void MenuGrid::arrange() {
                   static_cast<float>(rows) * cell.y + static_cast<float>(std::max(0, rows - 1)) * gap.y);
   if (auto* own = gameObject()->getComponent<ui::UiRect>()) own->sizeDelta = size;
   if (const ui::Canvas* c = canvas.get(); c && size.x > 0 && size.y > 0) {
-    const Vec2 room = Vec2(static_cast<float>(shapeW_), static_cast<float>(shapeH_)) / c->scaleFor(shapeW_, shapeH_) -
-                      reserved;
+    const Vec2 room =
+        Vec2(static_cast<float>(shapeW_), static_cast<float>(shapeH_)) / c->scaleFor(shapeW_, shapeH_) - reserved;
     const float s = std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
     transform()->setLocalScale(Vec3(s, s, 1));
   }

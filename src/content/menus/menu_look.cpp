@@ -38,8 +38,9 @@ std::shared_ptr<Texture> backdrop() {
           const float band = std::sin((d * d * 26.0f + 0.6f * std::sin(u * 6.2832f * 2 + d * 9)) * 3.1416f);
           c = mix(c, Vec4(1), std::max(0.0f, band - 0.86f) * 0.9f * (1 - d * 0.5f));
         }
-        t->setPixel(x, y, {static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
-                           static_cast<std::uint8_t>(c.b * 255), 255});
+        t->setPixel(x, y,
+                    {static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                     static_cast<std::uint8_t>(c.b * 255), 255});
       }
     t->changed();
     return t;
@@ -107,8 +108,8 @@ ui::Text* makeLabel(Engine& e, GameObject* parent, const std::string& text, floa
 }
 
 ButtonParts makeButton(Engine& e, GameObject* parent, const std::string& name, const std::string& caption,
-                       const Vec4& color, const Vec2& anchor, const Vec2& position, const Vec2& size,
-                       Behaviour* target, const std::string& op, const OpArg& arg, float fontSize) {
+                       const Vec4& color, const Vec2& anchor, const Vec2& position, const Vec2& size, Behaviour* target,
+                       const std::string& op, const OpArg& arg, float fontSize) {
   // A button sized later by a grid gets a radius for a small button.
   const float radius = size.x > 0 && size.y > 0 ? std::min(size.x, size.y) * 0.32f : 18.0f;
   // The shadow sits beside the face under one holder, so hiding the holder hides both.
@@ -139,8 +140,8 @@ GameObject* makeHiddenButton(Engine& e, GameObject* parent, const std::string& n
   return go;
 }
 
-ui::Slider* makeSlider(Engine& e, GameObject* parent, const std::string& name, const Vec2& anchor,
-                       const Vec2& position, float width, Behaviour* target, const std::string& op) {
+ui::Slider* makeSlider(Engine& e, GameObject* parent, const std::string& name, const Vec2& anchor, const Vec2& position,
+                       float width, Behaviour* target, const std::string& op) {
   GameObject* track = makeNode(e, parent, name, anchor, position, Vec2(width, 26));
   addImage(track, Vec4(0.80f, 0.88f, 0.95f, 1), 13);
   auto* s = track->addComponent<ui::Slider>();

@@ -15,10 +15,10 @@ namespace fontanal::content::menus {
 // buttons with a soft shadow, large bold labels. Sizes are canvas units of a
 // canvas that scales between 1280 x 720 and 720 x 1280 at 1:1.
 namespace colors {
-inline const engine::Vec4 kInk{0.09f, 0.27f, 0.47f, 1.0f};     // dark blue text
+inline const engine::Vec4 kInk{0.09f, 0.27f, 0.47f, 1.0f};  // dark blue text
 inline const engine::Vec4 kWhite{1, 1, 1, 1};
 inline const engine::Vec4 kShadow{0.04f, 0.18f, 0.35f, 0.35f};
-inline const engine::Vec4 kPlay{1.0f, 0.70f, 0.20f, 1};        // warm orange
+inline const engine::Vec4 kPlay{1.0f, 0.70f, 0.20f, 1};  // warm orange
 inline const engine::Vec4 kGreen{0.27f, 0.75f, 0.45f, 1};
 inline const engine::Vec4 kCoral{0.94f, 0.42f, 0.38f, 1};
 inline const engine::Vec4 kAqua{0.18f, 0.62f, 0.86f, 1};
@@ -35,7 +35,8 @@ engine::GameObject* makeNode(engine::Engine& e, engine::GameObject* parent, cons
                              const engine::Vec2& anchor, const engine::Vec2& position, const engine::Vec2& size);
 // The same, stretched over its parent with insets.
 engine::GameObject* makeFill(engine::Engine& e, engine::GameObject* parent, const std::string& name,
-                             const engine::Vec2& insetMin = engine::Vec2(0), const engine::Vec2& insetMax = engine::Vec2(0));
+                             const engine::Vec2& insetMin = engine::Vec2(0),
+                             const engine::Vec2& insetMax = engine::Vec2(0));
 engine::ui::Image* addImage(engine::GameObject* go, const engine::Vec4& color, float radius = 0.0f);
 // A text on an object that has a UI rect.
 engine::ui::Text* addText(engine::GameObject* go, const std::string& text, float size, const engine::Vec4& color,
@@ -52,13 +53,13 @@ struct ButtonParts {
 // A rounded button with a drop shadow and a white bold caption, bound to
 // target's operation (with arg when given).
 ButtonParts makeButton(engine::Engine& e, engine::GameObject* parent, const std::string& name,
-                               const std::string& caption, const engine::Vec4& color, const engine::Vec2& anchor,
-                               const engine::Vec2& position, const engine::Vec2& size, engine::Behaviour* target,
-                               const std::string& op, const engine::OpArg& arg = {}, float fontSize = 44.0f);
+                       const std::string& caption, const engine::Vec4& color, const engine::Vec2& anchor,
+                       const engine::Vec2& position, const engine::Vec2& size, engine::Behaviour* target,
+                       const std::string& op, const engine::OpArg& arg = {}, float fontSize = 44.0f);
 // A button nobody sees (the hidden switches): it still takes presses.
 engine::GameObject* makeHiddenButton(engine::Engine& e, engine::GameObject* parent, const std::string& name,
-                                     const engine::Vec2& anchor, const engine::Vec2& position, engine::Behaviour* target,
-                                     const std::string& op);
+                                     const engine::Vec2& anchor, const engine::Vec2& position,
+                                     engine::Behaviour* target, const std::string& op);
 // A volume slider 0..1: track, fill and round handle.
 engine::ui::Slider* makeSlider(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                                const engine::Vec2& anchor, const engine::Vec2& position, float width,

@@ -33,7 +33,8 @@ void CompletionSparkles::start() {
     const float first = 2 * centre_.x - geometry::kLastCell;
     half_ = (geometry::kLastCell - first + geometry::kCell) * 0.5f;
   } else {
-    centre_ = Vec3((geometry::kFirstCell5 + geometry::kLastCell) * 0.5f, 0, (geometry::kFirstCell5 + geometry::kLastCell) * 0.5f);
+    centre_ = Vec3((geometry::kFirstCell5 + geometry::kLastCell) * 0.5f, 0,
+                   (geometry::kFirstCell5 + geometry::kLastCell) * 0.5f);
   }
   for (std::size_t i = 0; i < flakes.size(); ++i) {
     Flake& f = flakes[i];
@@ -86,7 +87,8 @@ void CompletionSparkles::update() {
     Transform* t = g->transform();
     t->setPosition(t->position() + f.velocity * dt);
     f.angles += f.spin * dt;
-    t->setEulerAngles(Vec3(std::fmod(f.angles.x, 360.0f), std::fmod(f.angles.y, 360.0f), std::fmod(f.angles.z, 360.0f)));
+    t->setEulerAngles(
+        Vec3(std::fmod(f.angles.x, 360.0f), std::fmod(f.angles.y, 360.0f), std::fmod(f.angles.z, 360.0f)));
     t->setLocalScale(Vec3(f.size * sizeAt(f.age / f.life)));
   }
   // The rings: each swells from the board's rim and fades in 1.4 s.

@@ -24,10 +24,10 @@ namespace fontanal::content {
 class HintPlacement : public engine::Behaviour {
  public:
   engine::Vec3 boardCentre{0};
-  float boardHalf = 53.0f;             // half the board's width, plinth included
-  engine::Vec2 size{300, 84};          // the hint at full size, canvas units
-  float margin = 10.0f;                // canvas units kept free around it
-  float minScale = 0.6f;               // smallest readable size
+  float boardHalf = 53.0f;     // half the board's width, plinth included
+  engine::Vec2 size{300, 84};  // the hint at full size, canvas units
+  float margin = 10.0f;        // canvas units kept free around it
+  float minScale = 0.6f;       // smallest readable size
   engine::Ref<engine::ui::Canvas> canvas;
   std::vector<engine::Ref<engine::ui::UiRect>> controls;  // what it must not cover besides the board
 

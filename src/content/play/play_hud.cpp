@@ -6,7 +6,6 @@
 #include "content/play/hint_placement.h"
 #include "content/play/play_hud_layout.h"
 #include "core/controlador_juego.h"
-#include "play/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -20,6 +19,7 @@
 #include "play/hint_giver.h"
 #include "play/leveltexto.h"
 #include "play/move_history.h"
+#include "play/save_load_manager.h"
 #include "play/ui_manager_script.h"
 
 namespace fontanal::content {
@@ -45,9 +45,9 @@ ui::Text* label(Engine& e, GameObject* parent, const std::string& name, const st
 
 // A flat rounded control: the image and the button on one object, so hiding,
 // tinting and disabling it all reach the same object.
-GameObject* control(Engine& e, GameObject* parent, const std::string& name, const std::string& icon,
-                    const Vec4& face, const Vec2& anchor, const Vec2& pos, const Vec2& size, Behaviour* target,
-                    const std::string& op, float iconSize = 46, const Vec4& iconColor = kIcon) {
+GameObject* control(Engine& e, GameObject* parent, const std::string& name, const std::string& icon, const Vec4& face,
+                    const Vec2& anchor, const Vec2& pos, const Vec2& size, Behaviour* target, const std::string& op,
+                    float iconSize = 46, const Vec4& iconColor = kIcon) {
   GameObject* go = makeNode(e, parent, name, anchor, pos, size);
   auto* img = addImage(go, face, std::min(size.x, size.y) * 0.5f);
   auto* b = go->addComponent<ui::Button>();
@@ -90,8 +90,7 @@ Box box(Engine& e, GameObject* canvas, const std::string& name, const Vec2& size
 }
 
 GameObject* boxButton(Engine& e, GameObject* card, const std::string& name, const std::string& caption,
-                      const Vec4& face, const Vec2& pos, Behaviour* target, const std::string& op,
-                      float width = 220) {
+                      const Vec4& face, const Vec2& pos, Behaviour* target, const std::string& op, float width = 220) {
   GameObject* go = control(e, card, name, "", face, kBottom, pos, Vec2(width, 84), target, op);
   go->getComponent<ui::Image>()->cornerRadius = 28;
   label(e, go, "Texto", caption, 34, col::kWhite);
@@ -119,15 +118,15 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
 
   // ---- top row: menu and restart on the left, sound and music on the right
   const float m = 20 + kKey / 2, step = kKey + 16;
-  GameObject* menu = control(e, canvas, "MenuButton", "MENU", kHudFace, kTopLeft, Vec2(m, -m), Vec2(kKey),
-                             &ui, "botonMenuDown", 24);
+  GameObject* menu =
+      control(e, canvas, "MenuButton", "MENU", kHudFace, kTopLeft, Vec2(m, -m), Vec2(kKey), &ui, "botonMenuDown", 24);
   ui.menuButton = menu;
-  GameObject* restart = control(e, canvas, "RestartButton", "RETRY", kHudFace, kTopLeft, Vec2(m + step, -m),
-                                Vec2(kKey), &slm, "doRestartLevel", 24);
+  GameObject* restart = control(e, canvas, "RestartButton", "RETRY", kHudFace, kTopLeft, Vec2(m + step, -m), Vec2(kKey),
+                                &slm, "doRestartLevel", 24);
   GameObject* sound = control(e, canvas, "SoundButton", "SOUND", kHudFace, kTopRight, Vec2(-m - step, -m), Vec2(kKey),
                               &ui, "botonSoundDown", 24);
-  GameObject* music = control(e, canvas, "MusicButton", "MUSIC", kHudFace, kTopRight, Vec2(-m, -m), Vec2(kKey),
-                              &ui, "botonMusicDown", 24);
+  GameObject* music = control(e, canvas, "MusicButton", "MUSIC", kHudFace, kTopRight, Vec2(-m, -m), Vec2(kKey), &ui,
+                              "botonMusicDown", 24);
   // The off markers: a coral bar across the switch.
   auto offMarker = [&](GameObject* sw, const char* name) {
     GameObject* mk = makeNode(e, sw, name, kCentre, Vec2(0, 0), Vec2(kKey * 0.86f, 12));
@@ -158,14 +157,14 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
                                  Vec2(kKey + 16), &ui, "RotacionIzquierda", 50);
   GameObject* turnRight = control(e, canvas, "RotarDerecha", ">", kHudFace, kBottomRight, Vec2(-m - 8, m + 8),
                                   Vec2(kKey + 16), &ui, "RotacionDerecha", 50);
-  GameObject* turnStrip = makeNode(e, canvas, "barra1Fondo", kBottomLeft, Vec2(m + 8, m + 8 + kKey / 2 + 34),
-                                   Vec2(112, 36));
+  GameObject* turnStrip =
+      makeNode(e, canvas, "barra1Fondo", kBottomLeft, Vec2(m + 8, m + 8 + kKey / 2 + 34), Vec2(112, 36));
   addImage(turnStrip, Vec4(0.09f, 0.27f, 0.47f, 0.9f), 16)->raycastTarget = false;
   GameObject* turnCaption = label(e, turnStrip, "barra1", "TURN", 22, Vec4(0.9f, 0.9f, 0.9f, 1))->gameObject();
 
   const Vec2 solPos(0, m + 12);
-  GameObject* solution = control(e, canvas, "solutionButton", "", Vec4(1), kBottom, solPos, Vec2(220, 88), &slm,
-                                 "showSolution");
+  GameObject* solution =
+      control(e, canvas, "solutionButton", "", Vec4(1), kBottom, solPos, Vec2(220, 88), &slm, "showSolution");
   solution->getComponent<ui::Image>()->cornerRadius = 30;
   GameObject* bulb = makeNode(e, solution, "lightBulb", Vec2(0, 0.5f), Vec2(46, 0), Vec2(56, 56));
   addImage(bulb, Vec4(0.9f, 0.9f, 0.9f, 1), 28)->raycastTarget = false;
@@ -183,14 +182,14 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   numShadow->gameObject()->getComponent<ui::UiRect>()->stretch(Vec2(0), Vec2(1), Vec2(1, -2), Vec2(-1, 2));
   ui::Text* num = label(e, badge, "numSol", "6", 30, Vec4(0.9f, 0.9f, 0.9f, 1));
 
-  GameObject* back = control(e, canvas, "backButton", "", col::kGreen, kBottom, solPos, Vec2(240, 88), &slm,
-                             "doSolucionLevel");
+  GameObject* back =
+      control(e, canvas, "backButton", "", col::kGreen, kBottom, solPos, Vec2(240, 88), &slm, "doSolucionLevel");
   back->getComponent<ui::Image>()->cornerRadius = 30;
   label(e, back, "Texto", "< MY BOARD", 30, col::kWhite);
   back->setActive(false);
 
-  GameObject* next = control(e, canvas, "NextButton", "", col::kPlay, kBottom, solPos, Vec2(240, 88), &ui,
-                             "botonNextDown");
+  GameObject* next =
+      control(e, canvas, "NextButton", "", col::kPlay, kBottom, solPos, Vec2(240, 88), &ui, "botonNextDown");
   next->getComponent<ui::Image>()->cornerRadius = 30;
   label(e, next, "Texto", "NEXT >", 34, col::kWhite);
   next->setActive(false);
@@ -209,8 +208,8 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   auto* placement = hint->addComponent<HintPlacement>();
   placement->size = hintSize;
   placement->canvas = cv;
-  for (GameObject* c : {menu, restart, sound, music, title, turnLeft, turnRight, turnStrip, solution, badge, back,
-                        next, devSol})
+  for (GameObject* c :
+       {menu, restart, sound, music, title, turnLeft, turnRight, turnStrip, solution, badge, back, next, devSol})
     placement->controls.emplace_back(c->getComponent<ui::UiRect>());
 
   // ---- moves against par and Undo
@@ -260,14 +259,12 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
     history->creditBox = cr;
     cr->setActive(false);
   }
-  cc->buttonNext = boxButton(e, complete.card, "buttonNext", "NEXT >", col::kPlay, Vec2(120, 80), &ui,
-                             "botonNextDown");
-  cc->buttonHome = boxButton(e, complete.card, "buttonHome", "MENU", col::kAqua, Vec2(-120, 80), &ui,
-                             "botonHomeDown");
-  cc->buttonHome1 = boxButton(e, complete.card, "buttonHome1", "MENU", col::kAqua, Vec2(0, 80), &ui,
-                              "botonHomeDown", 300);
-  control(e, complete.card, "Cerrar", "X", col::kCoral, kTopRight, Vec2(-24, -24), Vec2(64), &slm,
-          "botonCompleteOff", 32, col::kWhite);
+  cc->buttonNext = boxButton(e, complete.card, "buttonNext", "NEXT >", col::kPlay, Vec2(120, 80), &ui, "botonNextDown");
+  cc->buttonHome = boxButton(e, complete.card, "buttonHome", "MENU", col::kAqua, Vec2(-120, 80), &ui, "botonHomeDown");
+  cc->buttonHome1 =
+      boxButton(e, complete.card, "buttonHome1", "MENU", col::kAqua, Vec2(0, 80), &ui, "botonHomeDown", 300);
+  control(e, complete.card, "Cerrar", "X", col::kCoral, kTopRight, Vec2(-24, -24), Vec2(64), &slm, "botonCompleteOff",
+          32, col::kWhite);
 
   // ---- rate prompt
   Box rate = box(e, canvas, "cajaRate", Vec2(560, 380), "ENJOYING IT?", col::kPlay);
@@ -280,8 +277,8 @@ void buildPlayHud(Engine& e, ControladorJuego& cj, SaveLoadManager& slm, UIManag
   bodyText(e, ask.card, "See the solved board for 1 credit? Once paid, it stays free.", -170);
   auto* cs = ask.root->addComponent<CajaSolution>();
   cs->buttonOk = boxButton(e, ask.card, "okButton", "OK", col::kGreen, Vec2(125, 70), &slm, "okSolution");
-  cs->buttonCancel = boxButton(e, ask.card, "cancelButton", "CANCEL", col::kLocked, Vec2(-125, 70), &slm,
-                               "cancelSolution");
+  cs->buttonCancel =
+      boxButton(e, ask.card, "cancelButton", "CANCEL", col::kLocked, Vec2(-125, 70), &slm, "cancelSolution");
 
   Box noMore = box(e, canvas, "cajaNoMore", Vec2(560, 360), "NO CREDITS", col::kCoral);
   bodyText(e, noMore.card, "You have no solution credits left.", -170);

@@ -61,8 +61,8 @@ class MeshBuilder {
   // Revolves a profile of (radius, y) points about the y axis. The profile
   // runs from the bottom centre outward and up, so its outside is on the
   // right of the walk. smoothProfile shares normals between profile steps.
-  static std::shared_ptr<engine::Mesh> lathe(const std::vector<engine::Vec2>& profile, int segments,
-                                             bool smoothProfile, std::string name);
+  static std::shared_ptr<engine::Mesh> lathe(const std::vector<engine::Vec2>& profile, int segments, bool smoothProfile,
+                                             std::string name);
   // A round basin in the unit cube: rim of the given thickness, floor at floorY.
   // From 18 sides up it carries a stand-in with a third fewer (Mesh::light).
   static std::shared_ptr<engine::Mesh> fountainBasin(float rim = 0.08f, float floorY = -0.25f, int segments = 24);

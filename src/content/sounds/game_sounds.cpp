@@ -46,8 +46,7 @@ const std::array<std::vector<MelodyNote>, 8> kMelody{{
     {{74, 2}, {0, 2}},
 }};
 
-Synth::Note note(Synth::Wave w, float midi, float start, float length, float amp, Synth::Envelope env,
-                 float lowPass) {
+Synth::Note note(Synth::Wave w, float midi, float start, float length, float amp, Synth::Envelope env, float lowPass) {
   Synth::Note n;
   n.wave = w;
   n.frequency = Synth::midiToHz(midi);
@@ -96,8 +95,8 @@ Score chillScore() {
       for (float detune : {-0.06f, 0.06f})
         s.add(note(Synth::Wave::Saw, static_cast<float>(m) + detune, t, kBar, 0.05f, pad, 700.0f));
     s.add(note(Synth::Wave::Triangle, static_cast<float>(c.bass), t, kBar * 0.5f - 0.2f, 0.22f, bass, 350.0f));
-    s.add(note(Synth::Wave::Triangle, static_cast<float>(c.bass + 7), t + 2.0f, kBar * 0.5f - 0.2f, 0.15f, bass,
-               350.0f));
+    s.add(
+        note(Synth::Wave::Triangle, static_cast<float>(c.bass + 7), t + 2.0f, kBar * 0.5f - 0.2f, 0.15f, bass, 350.0f));
   }
   return {s, "Chill", kMusicSeconds * 0.5f, true, 0.6f, 2};
 }
@@ -169,8 +168,8 @@ Score refuseScore() {
   Synth s(44100, 11);
   // Two soft low knocks, falling: "that one stays".
   for (int i = 0; i < 2; ++i) {
-    Synth::Note k = note(Synth::Wave::Sine, 0, 0.09f * static_cast<float>(i), 0.07f, 0.45f,
-                         {0.002f, 0.06f, 0.0f, 0.04f}, 0.0f);
+    Synth::Note k =
+        note(Synth::Wave::Sine, 0, 0.09f * static_cast<float>(i), 0.07f, 0.45f, {0.002f, 0.06f, 0.0f, 0.04f}, 0.0f);
     k.frequency = i == 0 ? 240.0f : 180.0f;
     k.frequencyEnd = k.frequency * 0.8f;
     s.add(k);
@@ -180,12 +179,18 @@ Score refuseScore() {
 
 Score scoreOf(Sound s) {
   switch (s) {
-    case Sound::Click: return clickScore();
-    case Sound::Chill: return chillScore();
-    case Sound::Musica: return musicaScore();
-    case Sound::Drop: return dropScore();
-    case Sound::Refuse: return refuseScore();
-    default: return fillScore();
+    case Sound::Click:
+      return clickScore();
+    case Sound::Chill:
+      return chillScore();
+    case Sound::Musica:
+      return musicaScore();
+    case Sound::Drop:
+      return dropScore();
+    case Sound::Refuse:
+      return refuseScore();
+    default:
+      return fillScore();
   }
 }
 
@@ -206,9 +211,7 @@ ClipPtr cached(Sound s, bool heard) {
 
 ClipPtr clip(Sound s) { return cached(s, true); }
 ClipPtr silent(Sound s) { return cached(s, false); }
-ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device) {
-  return device.audible() ? clip(s) : silent(s);
-}
+ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device) { return device.audible() ? clip(s) : silent(s); }
 
 ClipPtr click() { return clip(Sound::Click); }
 ClipPtr chill() { return clip(Sound::Chill); }

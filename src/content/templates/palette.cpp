@@ -18,10 +18,14 @@ int clampColour(int c) { return c >= 1 && c <= 4 ? c : 1; }
 bool onShape(int c, float u, float v) {
   const float x = std::fmod(u * 4.0f, 1.0f) - 0.5f, y = std::fmod(v * 4.0f, 1.0f) - 0.5f;
   switch (c) {
-    case 1: return x * x + y * y < 0.06f;                                    // circle
-    case 2: return y > -0.22f && y < 0.26f && std::fabs(x) < (0.26f - y) * 0.55f;  // triangle
-    case 3: return std::fabs(x) < 0.2f && std::fabs(y) < 0.2f;              // square
-    default: return (std::fabs(x - y) < 0.09f || std::fabs(x + y) < 0.09f) && std::fabs(x) < 0.27f;  // cross
+    case 1:
+      return x * x + y * y < 0.06f;  // circle
+    case 2:
+      return y > -0.22f && y < 0.26f && std::fabs(x) < (0.26f - y) * 0.55f;  // triangle
+    case 3:
+      return std::fabs(x) < 0.2f && std::fabs(y) < 0.2f;  // square
+    default:
+      return (std::fabs(x - y) < 0.09f || std::fabs(x + y) < 0.09f) && std::fabs(x) < 0.27f;  // cross
   }
 }
 
@@ -210,11 +214,21 @@ std::shared_ptr<Material> Palette::variant(int i) {
   if (i < 2 || i > 6) i = 2;
   if (!s[i]) {
     switch (i) {
-      case 2: s[i] = std::make_shared<Material>("variant2", Vec4(1), TextureBuilder::earth(12)); break;
-      case 3: s[i] = std::make_shared<Material>("variant3", Vec4(1), TextureBuilder::brick(13)); break;
-      case 4: s[i] = std::make_shared<Material>("variant4", Vec4(0.9f, 0.85f, 0.7f, 1), TextureBuilder::stone(14)); break;
-      case 5: s[i] = std::make_shared<Material>("variant5", Vec4(0.8f, 1, 0.8f, 1), TextureBuilder::grass(15)); break;
-      default: s[i] = std::make_shared<Material>("variant6", Vec4(1, 0.85f, 0.75f, 1), TextureBuilder::brick(16)); break;
+      case 2:
+        s[i] = std::make_shared<Material>("variant2", Vec4(1), TextureBuilder::earth(12));
+        break;
+      case 3:
+        s[i] = std::make_shared<Material>("variant3", Vec4(1), TextureBuilder::brick(13));
+        break;
+      case 4:
+        s[i] = std::make_shared<Material>("variant4", Vec4(0.9f, 0.85f, 0.7f, 1), TextureBuilder::stone(14));
+        break;
+      case 5:
+        s[i] = std::make_shared<Material>("variant5", Vec4(0.8f, 1, 0.8f, 1), TextureBuilder::grass(15));
+        break;
+      default:
+        s[i] = std::make_shared<Material>("variant6", Vec4(1, 0.85f, 0.75f, 1), TextureBuilder::brick(16));
+        break;
     }
   }
   return s[i];
@@ -259,12 +273,17 @@ std::shared_ptr<Mesh> Palette::symbol(int c) {
       constexpr int n = 20;
       for (int i = 0; i < n; ++i) {
         const float a0 = 6.2831853f * i / n, a1 = 6.2831853f * (i + 1) / n;
-        b.triangle(centre, v(0.5f * std::cos(a0), 0.5f * std::sin(a0)), v(0.5f * std::cos(a1), 0.5f * std::sin(a1)), up);
+        b.triangle(centre, v(0.5f * std::cos(a0), 0.5f * std::sin(a0)), v(0.5f * std::cos(a1), 0.5f * std::sin(a1)),
+                   up);
       }
       break;
     }
-    case 2: b.triangle(v(-0.5f, -0.43f), v(0.5f, -0.43f), v(0, 0.5f), up); break;
-    case 3: b.quad(v(-0.42f, -0.42f), v(0.42f, -0.42f), v(0.42f, 0.42f), v(-0.42f, 0.42f), up); break;
+    case 2:
+      b.triangle(v(-0.5f, -0.43f), v(0.5f, -0.43f), v(0, 0.5f), up);
+      break;
+    case 3:
+      b.quad(v(-0.42f, -0.42f), v(0.42f, -0.42f), v(0.42f, 0.42f), v(-0.42f, 0.42f), up);
+      break;
     default:
       b.quad(v(-0.5f, -0.14f), v(0.5f, -0.14f), v(0.5f, 0.14f), v(-0.5f, 0.14f), up);
       b.quad(v(-0.14f, -0.5f), v(0.14f, -0.5f), v(0.14f, 0.5f), v(-0.14f, 0.5f), up);

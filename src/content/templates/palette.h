@@ -20,7 +20,7 @@ class Palette {
   static std::shared_ptr<engine::Material> water(int c);
   // The same, drawn on both sides (falling sheets).
   static std::shared_ptr<engine::Material> fallingWater(int c);
-  static std::shared_ptr<engine::Material> foam(int c);   // junctions, spray
+  static std::shared_ptr<engine::Material> foam(int c);  // junctions, spray
   static std::shared_ptr<engine::Material> endPlane(int c);
   static std::shared_ptr<engine::Material> noEntry(int c);
   static std::shared_ptr<engine::Material> ring(int c);
@@ -36,7 +36,7 @@ class Palette {
   static std::shared_ptr<engine::Material> earth();
   static std::shared_ptr<engine::Material> brick();
   static std::shared_ptr<engine::Material> stone();
-  static std::shared_ptr<engine::Material> fixedStone();  // fixed pieces: dark slate, unlike any movable one
+  static std::shared_ptr<engine::Material> fixedStone();    // fixed pieces: dark slate, unlike any movable one
   static std::shared_ptr<engine::Material> channelStone();  // movable channels: pale cool stone
   static std::shared_ptr<engine::Material> plant();
   // Alternative body materials of texture variants 2..6.

@@ -137,7 +137,6 @@ std::array<bool, 5> sidesOf(const std::string& digits) {
   return s;
 }
 
-
 // ---------------------------------------------------------------- channels
 
 enum class Channel { Straight, Curve, Tee, Cross, CentreEnd };
@@ -176,7 +175,8 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
             // Pale stone, so a channel reads apart from grass blocks and from
             // fixed pieces' dark slate; grass-block channels stay grass.
             const bool grassBlock = name.rfind("Bloque", 0) == 0;
-            GameObject* b = body(e, root, std::move(mesh), {grassBlock ? Palette::grass() : Palette::channelStone()}, true, true, turn);
+            GameObject* b = body(e, root, std::move(mesh), {grassBlock ? Palette::grass() : Palette::channelStone()},
+                                 true, true, turn);
             std::array<bool, 5> open = s;
             walls(e, root, open);
             auto* c = root->addComponent<ControlPieza>();
@@ -193,41 +193,46 @@ Entry channel(const std::string& name, Channel kind, const std::string& sideDigi
 // ---------------------------------------------------------------- fountains
 
 Entry fountain(const std::string& name, const std::string& family, const std::string& sideDigits, int colour) {
-  return {name, [name, family, sideDigits, colour](Engine& e) {
-            const auto s = sidesOf(sideDigits);
-            GameObject* root = pieceRoot(e, name);
-            GameObject* col = surface(e, root, false);
-            auto top = family == "Ladrillo" ? Palette::brick() : family == "Tierra" ? Palette::earth() : Palette::grass();
-            auto side = family == "Ladrillo" ? Palette::brick() : family == "Bloque" ? Palette::stone() : Palette::earth();
-            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), side, root, Vec3(0), kBody);
-            look->getComponent<MeshRenderer>()->setMaterials({side, top});
-            // The spring: a basin of the fountain's colour with its symbol.
-            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.7f, 0.18f, 0.7f));
-            shape(e, "manantial", unitCylinder(), Palette::water(colour), root, Vec3(0, 0.47f, 0), Vec3(0.28f, 0.02f, 0.28f));
-            colourSymbol(e, root, colour, Vec3(0, 0.62f, 0), 1.0f);
-            for (int k = 1; k <= 4; ++k)
-              if (s[k]) {
-                const bool alongX = k == 1 || k == 3;
-                shape(e, "caño" + std::to_string(k), unitBox(), Palette::water(colour), root,
-                      kAxis[k] * 0.7f + Vec3(0, 0.27f, 0), alongX ? Vec3(0.6f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.6f));
-                // A stone lip over the pouring side, and its water running
-                // down that face: the sides a fountain pours to read from afar.
-                shape(e, "labio" + std::to_string(k), unitBox(), Palette::stone(), root, kAxis[k] * 0.96f + Vec3(0, 0.3f, 0),
-                      alongX ? Vec3(0.16f, 0.1f, 0.62f) : Vec3(0.62f, 0.1f, 0.16f));
-                shape(e, "chorro" + std::to_string(k), unitBox(), Palette::fallingWater(colour), root,
-                      kAxis[k] * 0.975f + Vec3(0, -0.02f, 0), alongX ? Vec3(0.02f, 0.56f, 0.42f) : Vec3(0.42f, 0.56f, 0.02f));
-              }
-            walls(e, root, s);
-            auto* c = root->addComponent<ControlPiezaFuente>();
-            c->objetoCollider = col;
-            c->objetoRenderer = look;
-            c->aguaControl = Template{"fx.AguaControlFuente"};
-            for (int k = 1; k <= 4; ++k) c->cascada[k] = s[k];
-            c->color = colour;
-            plants(c);
-            if (family == "Ladrillo") c->plantaUnica = Template{"fx.PlantaUnica"};
-            return root;
-          }};
+  return {
+      name, [name, family, sideDigits, colour](Engine& e) {
+        const auto s = sidesOf(sideDigits);
+        GameObject* root = pieceRoot(e, name);
+        GameObject* col = surface(e, root, false);
+        auto top = family == "Ladrillo" ? Palette::brick() : family == "Tierra" ? Palette::earth() : Palette::grass();
+        auto side = family == "Ladrillo" ? Palette::brick() : family == "Bloque" ? Palette::stone() : Palette::earth();
+        GameObject* look =
+            shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), side, root, Vec3(0), kBody);
+        look->getComponent<MeshRenderer>()->setMaterials({side, top});
+        // The spring: a basin of the fountain's colour with its symbol.
+        shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
+              Vec3(0.7f, 0.18f, 0.7f));
+        shape(e, "manantial", unitCylinder(), Palette::water(colour), root, Vec3(0, 0.47f, 0),
+              Vec3(0.28f, 0.02f, 0.28f));
+        colourSymbol(e, root, colour, Vec3(0, 0.62f, 0), 1.0f);
+        for (int k = 1; k <= 4; ++k)
+          if (s[k]) {
+            const bool alongX = k == 1 || k == 3;
+            shape(e, "caño" + std::to_string(k), unitBox(), Palette::water(colour), root,
+                  kAxis[k] * 0.7f + Vec3(0, 0.27f, 0), alongX ? Vec3(0.6f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.6f));
+            // A stone lip over the pouring side, and its water running
+            // down that face: the sides a fountain pours to read from afar.
+            shape(e, "labio" + std::to_string(k), unitBox(), Palette::stone(), root,
+                  kAxis[k] * 0.96f + Vec3(0, 0.3f, 0), alongX ? Vec3(0.16f, 0.1f, 0.62f) : Vec3(0.62f, 0.1f, 0.16f));
+            shape(e, "chorro" + std::to_string(k), unitBox(), Palette::fallingWater(colour), root,
+                  kAxis[k] * 0.975f + Vec3(0, -0.02f, 0),
+                  alongX ? Vec3(0.02f, 0.56f, 0.42f) : Vec3(0.42f, 0.56f, 0.02f));
+          }
+        walls(e, root, s);
+        auto* c = root->addComponent<ControlPiezaFuente>();
+        c->objetoCollider = col;
+        c->objetoRenderer = look;
+        c->aguaControl = Template{"fx.AguaControlFuente"};
+        for (int k = 1; k <= 4; ++k) c->cascada[k] = s[k];
+        c->color = colour;
+        plants(c);
+        if (family == "Ladrillo") c->plantaUnica = Template{"fx.PlantaUnica"};
+        return root;
+      }};
 }
 
 // ---------------------------------------------------------------- coloured targets
@@ -250,11 +255,12 @@ Entry target(const std::string& name, int tipoPieza, int colour, const std::stri
   return {name, [name, tipoPieza, colour, openDigits, centre](Engine& e) {
             const auto s = sidesOf(openDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true), {Palette::stone(), Palette::grass()},
-                                 false, false);
-            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
-            GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(), root,
-                                     Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
+            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true),
+                                 {Palette::stone(), Palette::grass()}, false, false);
+            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
+                  Vec3(0.8f, 0.2f, 0.8f));
+            GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(),
+                                     root, Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
             if (colour) {
               colourSymbol(e, root, colour, Vec3(0, 0.66f, 0));
               colourBand(e, root, colour, 0.24f);
@@ -283,7 +289,8 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
   return {name, [name, tipoFuente, colour, inletDigits, threeColours, centre](Engine& e) {
             const auto s = sidesOf(inletDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
+            GameObject* b =
+                body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
             GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::rim(colour), root,
                                     Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
             colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
@@ -294,8 +301,9 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
             c->objeto = b;
             c->objeto1 = rim;
             c->materialFijo1 = Palette::fixedStone();
-            c->aguaControl = Template{threeColours ? "fx.AguaControlTresColores"
-                                      : tipoFuente == 2 ? "fx.AguaControlCubBaja" : "fx.AguaControlCubAlta"};
+            c->aguaControl = Template{threeColours      ? "fx.AguaControlTresColores"
+                                      : tipoFuente == 2 ? "fx.AguaControlCubBaja"
+                                                        : "fx.AguaControlCubAlta"};
             for (int k = 1; k <= 4; ++k) c->ori[k] = s[k];
             c->ori[5] = centre;
             c->color = colour;
@@ -311,7 +319,9 @@ Entry block(const std::string& name) {
   return {name, [name](Engine& e) {
             GameObject* root = pieceRoot(e, name);
             const bool pillars = name == "BloquePilars";
-            auto top = name == "BloqueTierraFijo" ? Palette::earth() : name == "BloqueHFijo" ? Palette::brick() : Palette::grass();
+            auto top = name == "BloqueTierraFijo" ? Palette::earth()
+                       : name == "BloqueHFijo"    ? Palette::brick()
+                                                  : Palette::grass();
             auto side = name == "BloqueHFijo" ? Palette::brick() : Palette::earth();
             GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {side, top}, true, true);
             walls(e, root, {});
@@ -322,7 +332,8 @@ Entry block(const std::string& name) {
               shape(e, "losa", unitBox(), Palette::stone(), root, Vec3(0, 0.32f, 0), Vec3(1.9f, 0.12f, 1.9f));
               for (int k = 1; k <= 4; ++k) {
                 const Vec3 p((k == 1 || k == 4) ? -0.75f : 0.75f, -0.06f, (k <= 2) ? 0.75f : -0.75f);
-                c->pilar[k] = shape(e, "pilar" + std::to_string(k), unitCylinder(), Palette::stone(), root, p, Vec3(0.22f, 0.64f, 0.22f));
+                c->pilar[k] = shape(e, "pilar" + std::to_string(k), unitCylinder(), Palette::stone(), root, p,
+                                    Vec3(0.22f, 0.64f, 0.22f));
               }
             }
             plants(c);
@@ -334,7 +345,8 @@ Entry sideBrick(const std::string& name) {
   return {name, [name](Engine& e) {
             GameObject* root = pieceRoot(e, name);
             GameObject* col = surface(e, root, false);
-            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.04f, 1, false), Palette::brick(), root, Vec3(0), kBody);
+            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.04f, 1, false), Palette::brick(),
+                                     root, Vec3(0), kBody);
             walls(e, root, {});
             auto* c = root->addComponent<cambiaMascara>();
             c->objetoCollider = col;
@@ -349,8 +361,10 @@ Entry stoneFountain(const std::string& name, const std::string& digits) {
   return {name, [name, digits](Engine& e) {
             const auto s = sidesOf(digits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true, true);
-            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
+            GameObject* b =
+                body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true, true);
+            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
+                  Vec3(0.8f, 0.2f, 0.8f));
             walls(e, root, s);
             auto* c = root->addComponent<ControlPiezaPfuente>();
             c->objeto = b;
@@ -378,32 +392,35 @@ Entry scanned(const std::string& name, Look look, const std::string& openDigits,
                 b = body(e, root, MeshBuilder::channelStraight(), {Palette::grass()}, true, true, s[1] ? 90.0f : 0.0f);
                 break;
               case Look::Block:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::earth(), Palette::grass()}, true,
-                         true);
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
+                         {Palette::earth(), Palette::grass()}, true, true);
                 break;
               case Look::Pool:
                 b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, true, true);
-                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), colour ? Palette::rim(colour) : Palette::brick(), root, Vec3(0, 0.5f, 0),
-                      Vec3(1.7f, 0.3f, 1.7f));
+                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f),
+                      colour ? Palette::rim(colour) : Palette::brick(), root, Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
                 if (colour) {
                   colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
                   colourBand(e, root, colour, 0.24f);
                 }
                 break;
               case Look::Tap:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::stone(), Palette::grass()}, true,
-                         true);
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
+                         {Palette::stone(), Palette::grass()}, true, true);
                 // The tap: a post with a spout over the centre and a handle on top.
-                shape(e, "poste", unitCylinder(), Palette::stone(), root, Vec3(0.45f, 0.62f, 0.45f), Vec3(0.1f, 0.5f, 0.1f));
+                shape(e, "poste", unitCylinder(), Palette::stone(), root, Vec3(0.45f, 0.62f, 0.45f),
+                      Vec3(0.1f, 0.5f, 0.1f));
                 shape(e, "caño", unitBox(), Palette::stone(), root, Vec3(0.3f, 0.82f, 0.3f), Vec3(0.4f, 0.08f, 0.08f),
                       Vec3(0, 45, 0));
-                shape(e, "llave", unitCylinder(), Palette::brick(), root, Vec3(0.45f, 0.9f, 0.45f), Vec3(0.18f, 0.04f, 0.18f));
+                shape(e, "llave", unitCylinder(), Palette::brick(), root, Vec3(0.45f, 0.9f, 0.45f),
+                      Vec3(0.18f, 0.04f, 0.18f));
                 break;
               case Look::Switch:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {Palette::brick(), Palette::stone()}, true,
-                         true);
+                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
+                         {Palette::brick(), Palette::stone()}, true, true);
                 shape(e, "canal", unitBox(), Palette::stone(), root, Vec3(0, 0.385f, 0), Vec3(1.9f, 0.01f, 0.52f));
-                shape(e, "boton", unitCylinder(), Palette::ring(4), root, Vec3(0, 0.42f, 0.62f), Vec3(0.16f, 0.05f, 0.16f));
+                shape(e, "boton", unitCylinder(), Palette::ring(4), root, Vec3(0, 0.42f, 0.62f),
+                      Vec3(0.16f, 0.05f, 0.16f));
                 break;
             }
             walls(e, root, s);
@@ -425,7 +442,8 @@ void addScannedAndOlder(std::vector<Entry>& out) {
   out.push_back(scanned("CanalSalida13", Look::Straight, "13", "fx.AguaControlSalida13"));
   out.push_back(scanned("PilaVieja13", Look::Pool, "13", "fx.AguaControlPilaVieja13"));
   for (int c = 1; c <= 3; ++c)
-    out.push_back(scanned("PilaViejaA" + std::to_string(c), Look::Pool, "13", "fx.AguaControlPilaViejaA." + std::to_string(c), c));
+    out.push_back(scanned("PilaViejaA" + std::to_string(c), Look::Pool, "13",
+                          "fx.AguaControlPilaViejaA." + std::to_string(c), c));
   out.push_back(scanned("PilaSurtidor", Look::Pool, "1234", "fx.AguaControlSurtidor"));
 }
 
@@ -441,10 +459,12 @@ std::vector<Entry> catalogue() {
         out.push_back(fountain("Tierra" + std::to_string(n) + "_" + d + kColourName[c], "Tierra", d, c));
       }
     for (int n = 1; n <= 4; ++n)
-      for (const auto& d : sides[n]) out.push_back(fountain("Bloque" + std::to_string(n) + "_" + d + kColourName[c], "Bloque", d, c));
+      for (const auto& d : sides[n])
+        out.push_back(fountain("Bloque" + std::to_string(n) + "_" + d + kColourName[c], "Bloque", d, c));
     for (const auto& d : sides[1]) out.push_back(fountain("LadrilloFuente_" + d + kColourName[c], "Ladrillo", d, c));
     // Coloured targets and pools (their colour also comes from "Col" + c in the name).
-    for (int t = 2; t <= 6; ++t) out.push_back(target("CuFuenteT" + std::to_string(t) + "Col" + std::to_string(c), t, c));
+    for (int t = 2; t <= 6; ++t)
+      out.push_back(target("CuFuenteT" + std::to_string(t) + "Col" + std::to_string(c), t, c));
     out.push_back(pool("CubFuenteG1Col" + std::to_string(c), 1, c, "1234"));
     out.push_back(pool("CubFuenteG2Col" + std::to_string(c), 2, c, "1234"));
     out.push_back(pool("CubFuenteB1Col" + std::to_string(c), 1, c, "13"));
@@ -466,10 +486,12 @@ std::vector<Entry> catalogue() {
   // Grass-block channels: fixed, they take ivy beside their openings and tufts on top.
   out.push_back(channel("BloqueCanal13", Channel::Straight, "13"));
   out.push_back(channel("BloqueCanal24", Channel::Straight, "24"));
-  for (const char* d : {"12", "23", "34", "41"}) out.push_back(channel(std::string("CanalGiro") + d, Channel::Curve, d));
+  for (const char* d : {"12", "23", "34", "41"})
+    out.push_back(channel(std::string("CanalGiro") + d, Channel::Curve, d));
   for (const char* d : {"123", "234", "341", "412"}) out.push_back(channel(std::string("CanalT") + d, Channel::Tee, d));
   out.push_back(channel("CanalCruz", Channel::Cross, "1234"));
-  for (const char* d : {"1", "2", "3", "4"}) out.push_back(channel(std::string("CanalCentro") + d, Channel::CentreEnd, d));
+  for (const char* d : {"1", "2", "3", "4"})
+    out.push_back(channel(std::string("CanalCentro") + d, Channel::CentreEnd, d));
   for (const char* n : {"BloqueFijo", "BloquePilars", "BloqueTierraFijo", "BloqueHFijo"}) out.push_back(block(n));
   for (int k = 1; k <= 4; ++k) out.push_back(sideBrick("LadrilloLateral" + std::to_string(k)));
   out.push_back(stoneFountain("PiedraFuente5", "1234"));
@@ -478,7 +500,8 @@ std::vector<Entry> catalogue() {
   out.push_back({"PiedraFuente7", [](Engine& e) {
                    GameObject* root = pieceRoot(e, "PiedraFuente7");
                    body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, false, true);
-                   shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
+                   shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
+                         Vec3(0.8f, 0.2f, 0.8f));
                    walls(e, root, {});
                    return root;
                  }});
@@ -490,7 +513,8 @@ std::vector<Entry> catalogue() {
 void registerPieceTemplates(Engine& e) {
   std::vector<Entry> list = catalogue();
   // Longest first: a name contained in another is never longer than it.
-  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.name.size() > b.name.size(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Entry& a, const Entry& b) { return a.name.size() > b.name.size(); });
   for (auto& en : list) e.registerTemplate(en.name, std::move(en.make));
 }
 

@@ -16,7 +16,8 @@ GameObject* shape(Engine& e, const std::string& name, std::shared_ptr<Mesh> mesh
   return g;
 }
 
-GameObject* group(Engine& e, const std::string& name, GameObject* parent, const Vec3& localPos, const Vec3& localScale) {
+GameObject* group(Engine& e, const std::string& name, GameObject* parent, const Vec3& localPos,
+                  const Vec3& localScale) {
   GameObject* g = e.createObject(name, parent ? parent->transform() : nullptr);
   g->transform()->setLocalPosition(localPos);
   g->transform()->setLocalScale(localScale);

@@ -15,7 +15,8 @@ engine::GameObject* shape(engine::Engine& e, const std::string& name, std::share
                           const engine::Vec3& euler = engine::Vec3(0));
 // An empty child (or root).
 engine::GameObject* group(engine::Engine& e, const std::string& name, engine::GameObject* parent,
-                          const engine::Vec3& localPos = engine::Vec3(0), const engine::Vec3& localScale = engine::Vec3(1));
+                          const engine::Vec3& localPos = engine::Vec3(0),
+                          const engine::Vec3& localScale = engine::Vec3(1));
 // A water object: a trigger sphere on "Objeto" tagged with a colour, switched off.
 engine::GameObject* waterObject(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                                 const engine::Vec3& localPos, float localRadius);

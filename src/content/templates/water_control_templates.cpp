@@ -33,8 +33,8 @@
 #include "water/fuente_cubeta_c.h"
 #include "water/fuente_salida.h"
 #include "water/fuente_test.h"
-#include "water/fuente_test2.h"
 #include "water/fuente_test1.h"
+#include "water/fuente_test2.h"
 #include "water/fuente_test3.h"
 #include "water/scroll_test1.h"
 #include "water/test_esferafuente.h"
@@ -99,12 +99,14 @@ C* cascade(Engine& e, GameObject* esferas, int k, float ws, const std::string& e
   const bool alongX = k == 1 || k == 3;
   const Vec3 lipSize = alongX ? Vec3(0.08f, 0.02f, 0.52f) : Vec3(0.52f, 0.02f, 0.08f);
   c->plano = shape(e, "plano", unitBox(), Palette::water(1), g, Vec3(a.x * 0.96f, 0.27f, a.z * 0.96f), lipSize);
-  GameObject* curvo = shape(e, "planoCurvo", unitBox(), Palette::water(1), g, Vec3(a.x * 1.0f, 0.22f, a.z * 1.0f),
-                            lipSize, Vec3(alongX ? 0 : (k == 2 ? 35.0f : -35.0f), 0, alongX ? (k == 1 ? -35.0f : 35.0f) : 0));
+  GameObject* curvo =
+      shape(e, "planoCurvo", unitBox(), Palette::water(1), g, Vec3(a.x * 1.0f, 0.22f, a.z * 1.0f), lipSize,
+            Vec3(alongX ? 0 : (k == 2 ? 35.0f : -35.0f), 0, alongX ? (k == 1 ? -35.0f : 35.0f) : 0));
   curvo->setActive(false);
   c->planoCurvo = curvo;
   const Vec3 finSize = alongX ? Vec3(0.02f, 0.16f, 0.52f) : Vec3(0.52f, 0.16f, 0.02f);
-  GameObject* fin = shape(e, "planoFin", unitBox(), Palette::endPlane(1), g, Vec3(a.x * 0.965f, 0.2f, a.z * 0.965f), finSize);
+  GameObject* fin =
+      shape(e, "planoFin", unitBox(), Palette::endPlane(1), g, Vec3(a.x * 0.965f, 0.2f, a.z * 0.965f), finSize);
   fin->setActive(false);
   c->planoFin = fin;
   g->setActive(false);
@@ -207,7 +209,8 @@ Planes planes(Engine& e, GameObject* root) {
     p.side[k] = channelPlane(e, "plano" + std::to_string(k), g, pos, Vec3(7.4f, 1, 2 * 2.6f), strip, 1);
     if (k == 2 || k == 4) p.side[k]->transform()->setLocalEulerAngles(Vec3(0, 90, 0));
   }
-  p.centro = channelPlane(e, "planoCentro", g, Vec3(0, kSurface, 0), Vec3(5.2f, 1, 5.2f), MeshBuilder::plane(Vec2(1)), 1);
+  p.centro =
+      channelPlane(e, "planoCentro", g, Vec3(0, kSurface, 0), Vec3(5.2f, 1, 5.2f), MeshBuilder::plane(Vec2(1)), 1);
   // tipoOffset 0: the curved plane keeps the start offset its inlet chose.
   p.centro1 = channelPlane(e, "planoCentro1", g, Vec3(0, kSurface, 0), Vec3(5.2f, 5.2f, 1), uprightSquare(), 0);
   p.centro1->transform()->setLocalEulerAngles(Vec3(-90, 0, 0));
@@ -293,11 +296,12 @@ void registerFountainControl(Engine& e) {
     auto* control = root->addComponent<AguaControlFuente>();
     GameObject* esferas = group(en, "esferas", root);
     for (int k = 1; k <= 4; ++k) {
-      control->esfera[k] = waterObject(en, "esfera" + std::to_string(k), esferas, kAxis[k] * (geometry::kOutletOut / 10),
-                                       geometry::kOutletRadius / 10);
+      control->esfera[k] = waterObject(en, "esfera" + std::to_string(k), esferas,
+                                       kAxis[k] * (geometry::kOutletOut / 10), geometry::kOutletRadius / 10);
       auto* c = cascade<CascadaTest2>(en, esferas, k, 10.0f, "esferaCascada" + std::to_string(k));
       for (int col = 1; col <= 4; ++col)
-        for (int i = 0; i < 3; ++i) c->plantillaCaidaK[col][i] = Template{fx("CaidaFuente" + std::to_string(i + 1), col)};
+        for (int i = 0; i < 3; ++i)
+          c->plantillaCaidaK[col][i] = Template{fx("CaidaFuente" + std::to_string(i + 1), col)};
       c->gameObject()->setActive(true);  // a fountain pours from the start
       control->casc[k] = c->gameObject();
     }
@@ -314,7 +318,6 @@ void registerStoneControl(Engine& e) {
     return root;
   });
 }
-
 
 // ---------------------------------------------------------------- older inlets
 
@@ -357,7 +360,8 @@ Frame olderFrame(Engine& e, const std::string& name, const OlderLayout& l, const
     f.aguas = nullptr;
   }
   f.esferas = group(e, "esferas", f.root);
-  for (int k = 1; k <= 4; ++k) f.outlet[k] = droplet(e, "esfera" + std::to_string(k), f.esferas, kAxis[k] * geometry::kOutletOut);
+  for (int k = 1; k <= 4; ++k)
+    f.outlet[k] = droplet(e, "esfera" + std::to_string(k), f.esferas, kAxis[k] * geometry::kOutletOut);
   for (int k = 1; k <= 4; ++k) {
     f.casc[k] = cascade<CascadaTest>(e, f.esferas, k, 1.0f, "esferaCascada" + std::to_string(k));
     setCascadeTemplates(f.casc[k]);
@@ -449,9 +453,9 @@ void registerOlderControls(Engine& e) {
 // Straights run it across the piece, taps to just past the centre.
 GameObject* sideWater(Engine& e, GameObject* parent, int k, float length, float y) {
   const bool alongX = k == 1 || k == 3;
-  GameObject* a = shape(e, "agua" + std::to_string(k), unitPlane(), Palette::water(1), parent,
-                        kAxis[k] * (9.5f - length * 0.5f) + Vec3(0, y, 0),
-                        alongX ? Vec3(length, 1, 5.2f) : Vec3(5.2f, 1, length));
+  GameObject* a =
+      shape(e, "agua" + std::to_string(k), unitPlane(), Palette::water(1), parent,
+            kAxis[k] * (9.5f - length * 0.5f) + Vec3(0, y, 0), alongX ? Vec3(length, 1, 5.2f) : Vec3(5.2f, 1, length));
   a->setActive(false);
   return a;
 }
@@ -464,7 +468,8 @@ Scan* scanFrame(Engine& e, GameObject* root, GameObject* host, const std::string
   GameObject* esferas = group(e, "esferas", root);
   for (int k = 1; k <= 4; ++k) {
     s->ladoK[k] = open.find(static_cast<char>('0' + k)) != std::string::npos;
-    s->esfera[k] = waterObject(e, "esfera" + std::to_string(k), esferas, kAxis[k] * geometry::kOutletOut, geometry::kOutletRadius);
+    s->esfera[k] =
+        waterObject(e, "esfera" + std::to_string(k), esferas, kAxis[k] * geometry::kOutletOut, geometry::kOutletRadius);
     if (s->ladoK[k]) s->agua[k] = sideWater(e, root, k, open.size() == 2 ? 19.0f : 12.1f, waterY);
   }
   for (int c = 1; c <= 4; ++c) s->materialAguaK[c] = Palette::water(c);

@@ -30,8 +30,10 @@ GameObject* fall(Engine& en, const std::string& name, int c, float top, float bo
   const float len = top - bottom;
   shape(en, "lamina", unitBox(), Palette::fallingWater(c), pivot, Vec3(0, -len * 0.5f, 0),
         Vec3(halfWidth * 2, len, 0.12f));
-  shape(en, "labio", unitBox(), Palette::fallingWater(c), root, Vec3(0, top, z + 0.35f), Vec3(halfWidth * 2, 0.1f, 0.8f));
-  shape(en, "espuma", unitSphere(), Palette::foam(c), root, Vec3(0, bottom, z - 0.2f), Vec3(halfWidth * 1.2f, 0.25f, 0.5f));
+  shape(en, "labio", unitBox(), Palette::fallingWater(c), root, Vec3(0, top, z + 0.35f),
+        Vec3(halfWidth * 2, 0.1f, 0.8f));
+  shape(en, "espuma", unitSphere(), Palette::foam(c), root, Vec3(0, bottom, z - 0.2f),
+        Vec3(halfWidth * 1.2f, 0.25f, 0.5f));
   if (fountain) {
     root->addComponent<EndCascada>();
     root->addComponent<FallingWaterAnimation>()->duration = water_values::kFountainFallTime;
@@ -46,14 +48,16 @@ void registerWaterVisuals(Engine& e) {
     // Inflow at a side inlet: placed at (0, 1.22, 0), turned so -x is the inlet's side.
     visual(e, fx("Entrada", c), [c](Engine& en) {
       GameObject* r = group(en, fx("Entrada", c), nullptr);
-      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(-5.5f, kSurface - 1.22f + 0.05f, 0), Vec3(9, 1, 2 * kHalf));
+      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(-5.5f, kSurface - 1.22f + 0.05f, 0),
+            Vec3(9, 1, 2 * kHalf));
       return r;
     });
     // Inflow at a centre inlet: placed at (8.64, -1.35, 0), turned -90, scale (2.31, 2.1, 1.5); shows a
     // column of water coming down into the centre.
     visual(e, fx("EntradaCentro", c), [c](Engine& en) {
       GameObject* r = group(en, fx("EntradaCentro", c), nullptr);
-      shape(en, "columna", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, 2.79f, 5.76f), Vec3(0.87f, 1.71f, 1.33f));
+      shape(en, "columna", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, 2.79f, 5.76f),
+            Vec3(0.87f, 1.71f, 1.33f));
       return r;
     });
     // Full water of a coloured piece: placed 14.8 out, turned to face in, scale (3.09, 3, 2.8).
@@ -65,12 +69,14 @@ void registerWaterVisuals(Engine& e) {
     // Side waters toward the next side (C) and the side before (D).
     visual(e, fx("LadoC", c), [c](Engine& en) {
       GameObject* r = group(en, fx("LadoC", c), nullptr);
-      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface - 1.22f + 0.04f, 5.5f), Vec3(2 * kHalf, 1, 9));
+      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface - 1.22f + 0.04f, 5.5f),
+            Vec3(2 * kHalf, 1, 9));
       return r;
     });
     visual(e, fx("LadoD", c), [c](Engine& en) {
       GameObject* r = group(en, fx("LadoD", c), nullptr);
-      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface - 1.22f + 0.04f, -5.5f), Vec3(2 * kHalf, 1, 9));
+      shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, kSurface - 1.22f + 0.04f, -5.5f),
+            Vec3(2 * kHalf, 1, 9));
       return r;
     });
     // Jet of a target fountain, with the colour's symbol on its spray.
@@ -96,12 +102,17 @@ void registerWaterVisuals(Engine& e) {
       return r;
     });
     // Falls of the side cascades: short for heights 1..3, long for 4 and 5 (cascade-local units).
-    visual(e, fx("CaidaCorta", c), [c](Engine& en) { return fall(en, fx("CaidaCorta", c), c, 2.1f, -3.0f, 1.35f, 0.54f, false); });
-    visual(e, fx("CaidaLarga", c), [c](Engine& en) { return fall(en, fx("CaidaLarga", c), c, 1.8f, -6.6f, 1.3f, 0.52f, false); });
+    visual(e, fx("CaidaCorta", c),
+           [c](Engine& en) { return fall(en, fx("CaidaCorta", c), c, 2.1f, -3.0f, 1.35f, 0.54f, false); });
+    visual(e, fx("CaidaLarga", c),
+           [c](Engine& en) { return fall(en, fx("CaidaLarga", c), c, 1.8f, -6.6f, 1.3f, 0.52f, false); });
     // Falls of fountain pieces: height 1, heights 2-3, heights 4-5; their animation shows the exit sphere.
-    visual(e, fx("CaidaFuente1", c), [c](Engine& en) { return fall(en, fx("CaidaFuente1", c), c, 2.0f, -2.6f, 1.5f, 0.6f, true); });
-    visual(e, fx("CaidaFuente2", c), [c](Engine& en) { return fall(en, fx("CaidaFuente2", c), c, 1.6f, -3.6f, 1.3f, 0.52f, true); });
-    visual(e, fx("CaidaFuente3", c), [c](Engine& en) { return fall(en, fx("CaidaFuente3", c), c, 1.4f, -5.4f, 1.3f, 0.52f, true); });
+    visual(e, fx("CaidaFuente1", c),
+           [c](Engine& en) { return fall(en, fx("CaidaFuente1", c), c, 2.0f, -2.6f, 1.5f, 0.6f, true); });
+    visual(e, fx("CaidaFuente2", c),
+           [c](Engine& en) { return fall(en, fx("CaidaFuente2", c), c, 1.6f, -3.6f, 1.3f, 0.52f, true); });
+    visual(e, fx("CaidaFuente3", c),
+           [c](Engine& en) { return fall(en, fx("CaidaFuente3", c), c, 1.4f, -5.4f, 1.3f, 0.52f, true); });
     // Pool basin water: from a side inlet (14.32 out, facing in, scale (2.9, 4, 2.7)) and from the centre.
     visual(e, fx("Cubeta", c), [c](Engine& en) {
       GameObject* r = group(en, fx("Cubeta", c), nullptr);
@@ -120,7 +131,8 @@ void registerWaterVisuals(Engine& e) {
       visual(e, n, [c, n, h](Engine& en) {
         GameObject* r = group(en, n, nullptr);
         const float len = h - 2.0f;
-        shape(en, "columna", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, -len * 0.5f, 0), Vec3(0.9f, len, 0.9f));
+        shape(en, "columna", unitCylinder(), Palette::fallingWater(c), r, Vec3(0, -len * 0.5f, 0),
+              Vec3(0.9f, len, 0.9f));
         shape(en, "spray", unitSphere(), Palette::foam(c), r, Vec3(0), Vec3(3, 1.5f, 3));
         shape(en, "simbolo", Palette::symbol(c), Palette::ring(c), r, Vec3(0, 1.6f, 0), Vec3(4));
         return r;
@@ -130,13 +142,15 @@ void registerWaterVisuals(Engine& e) {
     // points out of its side; a strip from the face to the centre, and a pool
     // of water over the centre for the older pools.
     // Channels hold it in their groove, blocks over their top (EntradaViejaAlta).
-    for (const auto& [kind, surface] : {std::pair<const char*, float>{"EntradaVieja", kSurface}, {"EntradaViejaAlta", 3.86f}}) {
+    for (const auto& [kind, surface] :
+         {std::pair<const char*, float>{"EntradaVieja", kSurface}, {"EntradaViejaAlta", 3.86f}}) {
       const std::string n = fx(kind, c);
       const float y = surface + 3.7f;
       visual(e, n, [c, n, y](Engine& en) {
         GameObject* r = group(en, n, nullptr);
         shape(en, "agua", unitPlane(), Palette::water(c), r, Vec3(0, y + 0.05f, -8.35f), Vec3(2 * kHalf, 1, 9.6f));
-        shape(en, "centro", unitCylinder(), Palette::water(c), r, Vec3(0, y + 0.02f, -13.1f), Vec3(kHalf, 0.02f, kHalf));
+        shape(en, "centro", unitCylinder(), Palette::water(c), r, Vec3(0, y + 0.02f, -13.1f),
+              Vec3(kHalf, 0.02f, kHalf));
         return r;
       });
     }

@@ -53,12 +53,24 @@ void Synth::renderNote(const Note& n, std::uint32_t seed, std::vector<float>& ou
     if (glide) f = n.frequency * std::exp(ratio * std::min(1.0f, t / n.length));
     float x;
     switch (n.wave) {
-      case Wave::Sine: x = std::sin(kTwoPi * phase); break;
-      case Wave::Square: x = phase < n.duty ? 1.0f : -1.0f; break;
-      case Wave::Triangle: x = 4.0f * std::abs(phase - 0.5f) - 1.0f; break;
-      case Wave::Saw: x = 2.0f * phase - 1.0f; break;
-      case Wave::Noise: x = noise.next(); break;
-      default: x = 0; break;
+      case Wave::Sine:
+        x = std::sin(kTwoPi * phase);
+        break;
+      case Wave::Square:
+        x = phase < n.duty ? 1.0f : -1.0f;
+        break;
+      case Wave::Triangle:
+        x = 4.0f * std::abs(phase - 0.5f) - 1.0f;
+        break;
+      case Wave::Saw:
+        x = 2.0f * phase - 1.0f;
+        break;
+      case Wave::Noise:
+        x = noise.next();
+        break;
+      default:
+        x = 0;
+        break;
     }
     phase += f / sr;
     phase -= std::floor(phase);
@@ -73,8 +85,7 @@ void Synth::renderNote(const Note& n, std::uint32_t seed, std::vector<float>& ou
 
 Clip Synth::render(std::string name, float seconds, bool loop) const {
   std::vector<float> mix;
-  for (std::size_t i = 0; i < notes_.size(); ++i)
-    renderNote(notes_[i], seed_ + static_cast<std::uint32_t>(i), mix);
+  for (std::size_t i = 0; i < notes_.size(); ++i) renderNote(notes_[i], seed_ + static_cast<std::uint32_t>(i), mix);
   std::size_t length = mix.size();
   if (seconds > 0) length = static_cast<std::size_t>(seconds * static_cast<float>(rate_));
   if (loop && length > 0) {

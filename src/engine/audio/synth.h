@@ -31,8 +31,8 @@ class Synth {
     float length = 0.2f;        // held this long, then released
     float amplitude = 0.5f;
     Envelope envelope;
-    float lowPass = 0.0f;       // cut-off in Hz (two one-pole stages); 0 = none
-    float duty = 0.5f;          // square waves: share of the period spent high
+    float lowPass = 0.0f;  // cut-off in Hz (two one-pole stages); 0 = none
+    float duty = 0.5f;     // square waves: share of the period spent high
     // Sounding time: held length plus release.
     float end() const { return start + length + envelope.release; }
   };
@@ -59,8 +59,8 @@ class Synth {
   // Equal-tempered pitch of a MIDI note number (69 = A 440).
   static float midiToHz(float midi);
   // A plain tone, for tests and placeholders.
-  static Clip tone(std::string name, float frequency, float seconds, float amplitude = 0.5f,
-                   Wave wave = Wave::Sine, int sampleRate = 44100);
+  static Clip tone(std::string name, float frequency, float seconds, float amplitude = 0.5f, Wave wave = Wave::Sine,
+                   int sampleRate = 44100);
 
  private:
   void renderNote(const Note& n, std::uint32_t seed, std::vector<float>& out) const;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -361,8 +361,10 @@ void GlRenderer::frameShown() {
   // and full size: a frame of 60 fps with some room, never a visible pump.
   if (++sinceScaleStep_ < 30) return;
   float next = scale_;
-  if (framePeriod_ > 1.0 / 57.0) next = std::max(0.5f, scale_ - 0.125f);
-  else if (framePeriod_ < 1.0 / 75.0) next = std::min(1.0f, scale_ + 0.125f);
+  if (framePeriod_ > 1.0 / 57.0)
+    next = std::max(0.5f, scale_ - 0.125f);
+  else if (framePeriod_ < 1.0 / 75.0)
+    next = std::min(1.0f, scale_ + 0.125f);
   if (next != scale_) {
     scale_ = next;
     sinceScaleStep_ = 0;
@@ -612,8 +614,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     // Meshes with a lighter stand-in draw that instead (rounded boxes with
     // fewer bevel steps): the rasteriser pays for every triangle, in both passes.
     for (DrawItem& it : list.items)
-      if (it.mesh->light && it.submesh < it.mesh->light->submeshCount())
-        it.mesh = it.mesh->light;
+      if (it.mesh->light && it.submesh < it.mesh->light->submeshCount()) it.mesh = it.mesh->light;
   if (path_ == Path::Light && cam) {
     // Opaque things by their far end, not their centre: the ground and the
     // plinth then come after everything standing on them, and the depth test

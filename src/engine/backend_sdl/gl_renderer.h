@@ -57,11 +57,11 @@ class GlRenderer {
   std::function<void(int w, int h)> drawOverlay;
 
   struct Stats {
-    int draws = 0;             // last frame, both passes
+    int draws = 0;  // last frame, both passes
     int shadowDraws = 0;
-    int culled = 0;            // last frame, left out of the camera pass (off screen)
-    int triangles = 0;         // last frame, camera pass
-    int meshUploads = 0;       // since start
+    int culled = 0;       // last frame, left out of the camera pass (off screen)
+    int triangles = 0;    // last frame, camera pass
+    int meshUploads = 0;  // since start
     int textureUploads = 0;
     std::size_t cachedMeshes = 0;
     std::size_t cachedTextures = 0;

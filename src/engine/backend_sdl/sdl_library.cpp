@@ -46,11 +46,11 @@ Fn find(const char* name) {
 
 // Each forwards to SDL's function of the same name; without SDL it does
 // nothing and answers as SDL does on failure.
-#define FONTANAL_SDL_FORWARD(ret, name, params, args, fallback)       \
-  extern "C" ret SDLCALL name params {                                 \
-    static const auto real = find<ret(SDLCALL*) params>(#name);        \
-    if (!real) return fallback;                                        \
-    return real args;                                                  \
+#define FONTANAL_SDL_FORWARD(ret, name, params, args, fallback) \
+  extern "C" ret SDLCALL name params {                          \
+    static const auto real = find<ret(SDLCALL*) params>(#name); \
+    if (!real) return fallback;                                 \
+    return real args;                                           \
   }
 
 extern "C" const char* SDLCALL SDL_GetError(void) {

@@ -186,9 +186,9 @@ SdlMixerDevice::~SdlMixerDevice() {
 Mix_Chunk* SdlMixerDevice::convert(const audio::Clip& clip, int hundredths) {
   if (clip.frames() == 0 || clip.sampleRate <= 0 || clip.channels < 1 || clip.channels > 2) return nullptr;
   const std::vector<std::uint8_t> wav =
-      hundredths == 100 ? wavOf(clip.samples, clip.sampleRate, clip.channels)
-                        : wavOf(resampled(clip, static_cast<float>(hundredths) / 100.0f), clip.sampleRate,
-                                clip.channels);
+      hundredths == 100
+          ? wavOf(clip.samples, clip.sampleRate, clip.channels)
+          : wavOf(resampled(clip, static_cast<float>(hundredths) / 100.0f), clip.sampleRate, clip.channels);
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   if (!rw) return nullptr;
   return mix().LoadWAV_RW(rw, 1);  // converts into its own buffer

@@ -69,9 +69,9 @@ class SdlMixerDevice : public audio::AudioDevice {
   mutable std::mutex mutex_;
   std::condition_variable converted_;
   std::map<std::pair<const audio::Clip*, int>, Cached> chunks_;  // key: clip, pitch in hundredths
-  std::set<const audio::Clip*> converting_;  // clips a preparing thread is converting now
+  std::set<const audio::Clip*> converting_;                      // clips a preparing thread is converting now
   std::vector<std::thread> preparing_;
-  std::vector<int> channelVoice_;  // voice id on each channel, 0 when free
+  std::vector<int> channelVoice_;            // voice id on each channel, 0 when free
   std::vector<audio::ClipPtr> channelClip_;  // what each channel plays, held until it ends
   int nextVoice_ = 1;
   bool paused_ = false;

@@ -15,23 +15,50 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 bool mapKey(SDL_Keycode k, Key& out) {
   switch (k) {
-    case SDLK_LEFT: out = Key::Left; return true;
-    case SDLK_RIGHT: out = Key::Right; return true;
-    case SDLK_UP: out = Key::Up; return true;
-    case SDLK_DOWN: out = Key::Down; return true;
+    case SDLK_LEFT:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
+      return true;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: out = Key::Escape; return true;  // a phone's back button
+    case SDLK_AC_BACK:
+      out = Key::Escape;
+      return true;  // a phone's back button
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: out = Key::Enter; return true;
-    case SDLK_SPACE: out = Key::Space; return true;
-    case SDLK_TAB: out = Key::Tab; return true;
-    case SDLK_F11: out = Key::F11; return true;
-    case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_KP_ENTER:
+      out = Key::Enter;
+      return true;
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    case SDLK_TAB:
+      out = Key::Tab;
+      return true;
+    case SDLK_F11:
+      out = Key::F11;
+      return true;
+    case SDLK_BACKSPACE:
+      out = Key::Backspace;
+      return true;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: out = Key::Ctrl; return true;
-    case SDLK_z: out = Key::Z; return true;
-    case SDLK_h: out = Key::H; return true;
-    default: return false;
+    case SDLK_RCTRL:
+      out = Key::Ctrl;
+      return true;
+    case SDLK_z:
+      out = Key::Z;
+      return true;
+    case SDLK_h:
+      out = Key::H;
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -65,8 +92,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  p->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, s.width), std::max(1, s.height), flags);
+  p->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, s.width),
+                                std::max(1, s.height), flags);
   if (!p->window_) {
     why = std::string("SDL window: ") + SDL_GetError();
     return nullptr;
@@ -200,8 +227,8 @@ bool SdlPlatform::pollEvents(Engine& engine, Input& input) {
                                                : InputEvent::Type::TouchUp;
         e.finger = slot;
         // Finger positions are 0..1 across the window, from the top left.
-        e.position = Vec2(ev.tfinger.x * static_cast<float>(drawW_),
-                          (1.0f - ev.tfinger.y) * static_cast<float>(drawH_));
+        e.position =
+            Vec2(ev.tfinger.x * static_cast<float>(drawW_), (1.0f - ev.tfinger.y) * static_cast<float>(drawH_));
         input.feed(e);
         if (ev.type == SDL_FINGERUP) fingers_.erase(ev.tfinger.fingerId);
         break;

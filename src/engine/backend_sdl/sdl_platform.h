@@ -22,7 +22,7 @@ class SdlPlatform : public Platform {
     std::string title = "Fontanal";
     int width = 1280, height = 720;  // window size in screen units
     bool fullscreen = false;
-    bool hidden = false;           // no visible window (screenshots of a headless run)
+    bool hidden = false;  // no visible window (screenshots of a headless run)
     bool vsync = true;
     bool preferOffscreen = false;  // use SDL's offscreen driver unless SDL_VIDEODRIVER names one
     int samples = 4;

@@ -219,17 +219,28 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
     const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (auto& c : corner) {
       const float x = xs[c[0]], y = ys[c[1]];
-      const float v[kFloatsPerVertex] = {x,         y,         us[c[0]],       vs[c[1]], q.color.r, q.color.g,
-                                         q.color.b, q.color.a, x - q.rect.center().x, y - q.rect.center().y,
-                                         hw,        hh,        q.radius,       mode,     0.0f};
+      const float v[kFloatsPerVertex] = {x,
+                                         y,
+                                         us[c[0]],
+                                         vs[c[1]],
+                                         q.color.r,
+                                         q.color.g,
+                                         q.color.b,
+                                         q.color.a,
+                                         x - q.rect.center().x,
+                                         y - q.rect.center().y,
+                                         hw,
+                                         hh,
+                                         q.radius,
+                                         mode,
+                                         0.0f};
       verts_.insert(verts_.end(), v, v + kFloatsPerVertex);
     }
   }
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
   if (indexQuads_ < quads.size()) {
     indexQuads_ = std::max<std::size_t>(quads.size(), indexQuads_ * 2);
     std::vector<std::uint32_t> idx;

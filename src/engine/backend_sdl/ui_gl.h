@@ -16,8 +16,8 @@ class GlRenderer;
 // Draws the UI draw list with OpenGL 3.3: small programs that shade
 // images as rounded rectangles (a signed distance, so corners and edges are
 // smooth), textured when they have a texture, and glyphs from an atlas as
-// alpha; a program per kind, so no pixel pays for a kind it is not. Quads are batched while texture and clip stay the same.
-// Needs a current GL context for its whole life.
+// alpha; a program per kind, so no pixel pays for a kind it is not. Quads are batched while texture and clip stay the
+// same. Needs a current GL context for its whole life.
 class UiGl {
  public:
   UiGl() = default;

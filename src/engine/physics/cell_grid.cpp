@@ -22,9 +22,7 @@ CellRange CellGrid::rangeOf(const Aabb& b) {
   return r;
 }
 
-glm::dvec3 CellGrid::cellLow(glm::ivec3 c) {
-  return glm::dvec3(c) * double(kCellSize) + double(kOrigin);
-}
+glm::dvec3 CellGrid::cellLow(glm::ivec3 c) { return glm::dvec3(c) * double(kCellSize) + double(kOrigin); }
 
 std::uint64_t CellGrid::key(glm::ivec3 c) {
   const auto bias = [](int v) { return std::uint64_t(std::uint32_t(v + kMaxCoord + 1)) & 0x1fffff; };

@@ -405,7 +405,8 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     auto add = added_.cbegin();
     auto end = ended_.cbegin();
     const auto copyTo = [&](std::size_t at) {
-      scratchPairs_.insert(scratchPairs_.end(), pairs_.cbegin() + std::ptrdiff_t(pos), pairs_.cbegin() + std::ptrdiff_t(at));
+      scratchPairs_.insert(scratchPairs_.end(), pairs_.cbegin() + std::ptrdiff_t(pos),
+                           pairs_.cbegin() + std::ptrdiff_t(at));
       scratchSlots_.insert(scratchSlots_.end(), pairSlots_.cbegin() + std::ptrdiff_t(pos),
                            pairSlots_.cbegin() + std::ptrdiff_t(at));
       pos = at;

@@ -124,8 +124,7 @@ class CollisionWorld {
   // Solid and trigger colliders whose layer is in the mask.
   bool checkSphere(glm::vec3 center, float radius, std::uint32_t layerMask) const;
   // Appends to `out` (after clearing it) in ascending id order.
-  void overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
-                     std::vector<ColliderId>& out) const;
+  void overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask, std::vector<ColliderId>& out) const;
 
   // A number that changes whenever a collider whose bounds touch the grid
   // cells of `box` is added, removed, enabled, disabled, moved or changed
@@ -164,7 +163,7 @@ class CollisionWorld {
     bool large = false;    // too many cells: kept in a plain list instead of the grid
     WorldSphere sphere;
     WorldBox box;
-    glm::vec3 offset{0};  // centre minus position, kept for translateShape
+    glm::vec3 offset{0};        // centre minus position, kept for translateShape
     std::uint64_t changed = 0;  // change stamp of its last add, move or change
   };
   struct Slot {
@@ -183,7 +182,7 @@ class CollisionWorld {
   std::uint32_t rigidGroup(std::uint32_t prev, std::uint64_t key);
   void enterWorld(std::uint32_t s);
   void leaveWorld(std::uint32_t s);  // ends its pairs silently
-  void unlist(std::uint32_t s);  // takes it out of its grid or large list
+  void unlist(std::uint32_t s);      // takes it out of its grid or large list
   void list(std::uint32_t s);
   void markDirty(std::uint32_t s);
   void touched(std::uint32_t s);  // a new change stamp for it

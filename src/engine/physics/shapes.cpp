@@ -20,8 +20,8 @@ glm::vec3 worldOffset(glm::vec3 localCenter, const glm::quat& rotation, glm::vec
   return unitRotation(rotation) * (scale * localCenter);
 }
 
-WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 position,
-                            const glm::quat& rotation, glm::vec3 scale) {
+WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 position, const glm::quat& rotation,
+                            glm::vec3 scale) {
   const glm::vec3 a = glm::abs(scale);
   WorldSphere s;
   s.center = position + worldOffset(localCenter, rotation, scale);
@@ -29,8 +29,8 @@ WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 posit
   return s;
 }
 
-WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position,
-                      const glm::quat& rotation, glm::vec3 scale) {
+WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position, const glm::quat& rotation,
+                      glm::vec3 scale) {
   const glm::quat r = unitRotation(rotation);
   const glm::mat3 m = glm::mat3_cast(r);
   WorldBox b;
@@ -48,8 +48,7 @@ Aabb boundsOf(const WorldSphere& s) {
 }
 
 Aabb boundsOf(const WorldBox& b) {
-  const glm::vec3 e = glm::abs(b.axis[0]) * b.half.x + glm::abs(b.axis[1]) * b.half.y +
-                      glm::abs(b.axis[2]) * b.half.z;
+  const glm::vec3 e = glm::abs(b.axis[0]) * b.half.x + glm::abs(b.axis[1]) * b.half.y + glm::abs(b.axis[2]) * b.half.z;
   return {b.center - e, b.center + e};
 }
 
@@ -127,8 +126,7 @@ bool overlaps(const WorldBox& a, const WorldBox& b) {
   return true;
 }
 
-bool raycast(const WorldSphere& s, glm::vec3 origin, glm::vec3 unitDir, float maxDistance,
-             ShapeRayHit& hit) {
+bool raycast(const WorldSphere& s, glm::vec3 origin, glm::vec3 unitDir, float maxDistance, ShapeRayHit& hit) {
   const glm::vec3 m = origin - s.center;
   const float c = glm::dot(m, m) - s.radius * s.radius;
   if (c <= 0) {
@@ -149,8 +147,7 @@ bool raycast(const WorldSphere& s, glm::vec3 origin, glm::vec3 unitDir, float ma
   return true;
 }
 
-bool raycast(const WorldBox& b, glm::vec3 origin, glm::vec3 unitDir, float maxDistance,
-             ShapeRayHit& hit) {
+bool raycast(const WorldBox& b, glm::vec3 origin, glm::vec3 unitDir, float maxDistance, ShapeRayHit& hit) {
   const glm::vec3 rel = origin - b.center;
   float tEnter = -std::numeric_limits<float>::infinity();
   float tExit = std::numeric_limits<float>::infinity();

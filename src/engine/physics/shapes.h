@@ -19,8 +19,8 @@ struct Aabb {
 // Written with & so that it compiles without branches: in a cell scan the
 // outcome is unpredictable and a mispredicted branch costs more than the test.
 inline bool aabbOverlap(const Aabb& a, const Aabb& b) {
-  return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y) &
-         (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z);
+  return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y) & (a.lo.z <= b.hi.z) &
+         (b.lo.z <= a.hi.z);
 }
 
 struct WorldSphere {
@@ -39,10 +39,10 @@ struct WorldBox {
 // World shapes from a collider's local description and its object's pose
 // (lossy scale: a sphere takes the largest scale component, a box scales
 // along its own axes).
-WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 position,
-                            const glm::quat& rotation, glm::vec3 scale);
-WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position,
-                      const glm::quat& rotation, glm::vec3 scale);
+WorldSphere makeWorldSphere(glm::vec3 localCenter, float radius, glm::vec3 position, const glm::quat& rotation,
+                            glm::vec3 scale);
+WorldBox makeWorldBox(glm::vec3 localCenter, glm::vec3 size, glm::vec3 position, const glm::quat& rotation,
+                      glm::vec3 scale);
 
 // The world centre minus the position: what both of the above add to it, so
 // position + worldOffset(...) gives their centre to the last bit.
@@ -64,10 +64,8 @@ struct ShapeRayHit {
 // Rays take a unit direction and report hits with distance in [0, maxDistance].
 // A ray that starts inside (or on) the shape hits at distance 0 with the
 // normal facing back along the ray, so a probe from inside a body still finds it.
-bool raycast(const WorldSphere& s, glm::vec3 origin, glm::vec3 unitDir, float maxDistance,
-             ShapeRayHit& hit);
+bool raycast(const WorldSphere& s, glm::vec3 origin, glm::vec3 unitDir, float maxDistance, ShapeRayHit& hit);
 // Slab test in the box's own frame; the normal is the entry face's.
-bool raycast(const WorldBox& b, glm::vec3 origin, glm::vec3 unitDir, float maxDistance,
-             ShapeRayHit& hit);
+bool raycast(const WorldBox& b, glm::vec3 origin, glm::vec3 unitDir, float maxDistance, ShapeRayHit& hit);
 
 }  // namespace fontanal::engine::physics

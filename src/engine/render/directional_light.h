@@ -13,7 +13,7 @@ class DirectionalLight : public Component {
   Vec3 ambientColor{0.45f, 0.5f, 0.58f};  // from the sky; the ground side gets a darker share
   float shadowStrength = 0.65f;           // 0 no shadows, 1 shadowed parts get ambient only
   bool shadows = true;
-  float shadowSoftness = 0.35f;           // world units over which a shadow's edge fades
+  float shadowSoftness = 0.35f;  // world units over which a shadow's edge fades
 
   // Direction the light travels, world space, unit length.
   Vec3 direction() const;

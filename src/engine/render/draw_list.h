@@ -25,9 +25,9 @@ struct DrawItem {
   Vec2 uvScale{1};
   bool transparent = false;
   bool castShadows = false;
-  Vec3 worldCenter{0};   // centre of the world bounds
+  Vec3 worldCenter{0};  // centre of the world bounds
   Vec3 worldMin{0}, worldMax{0};
-  float viewDepth = 0;   // along the camera's forward, from the camera
+  float viewDepth = 0;  // along the camera's forward, from the camera
 };
 
 // What a frame draws, in draw order: opaque items first (near to far, so the

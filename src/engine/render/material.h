@@ -17,7 +17,7 @@ class Material {
       : name(std::move(n)), color(c), mainTexture(std::move(tex)) {}
 
   std::string name;
-  Vec4 color{1};  // RGBA 0..1; alpha counts only when transparent
+  Vec4 color{1};                         // RGBA 0..1; alpha counts only when transparent
   std::shared_ptr<Texture> mainTexture;  // null: plain colour
   // uv drawn = mesh uv * scale + offset.
   Vec2 mainTextureOffset{0};

@@ -113,7 +113,8 @@ std::shared_ptr<Texture> renderThumbnail(const GameObject& root, int size, const
         const float w2 = 1.0f - w0 - w1;
         if (w0 < 0 || w1 < 0 || w2 < 0) continue;
         const float z = w0 * a.z + w1 * b.z + w2 * c.z;
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(big) + static_cast<std::size_t>(x);
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(big) + static_cast<std::size_t>(x);
         if (z >= depth[at]) continue;
         const Vec2 uv = w0 * t.c[0].uv + w1 * t.c[1].uv + w2 * t.c[2].uv;
         Vec4 col = m.color * (w0 * t.c[0].colour + w1 * t.c[1].colour + w2 * t.c[2].colour) * sample(m, uv);

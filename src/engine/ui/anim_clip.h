@@ -13,7 +13,7 @@ struct AnimClip {
   enum class Ease { Linear, InCubic, OutCubic, InOutCubic, OutBack };
 
   std::string name;
-  float duration = 0.35f;  // seconds of game time
+  float duration = 0.35f;           // seconds of game time
   Vec2 offsetFrom{0}, offsetTo{0};  // canvas units added to the rest position
   float alphaFrom = 1.0f, alphaTo = 1.0f;
   float scaleFrom = 1.0f, scaleTo = 1.0f;

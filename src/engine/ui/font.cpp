@@ -42,8 +42,8 @@ Font* Font::builtin(bool bold) {
   if (!tried[i]) {
     tried[i] = true;
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                            "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"}) {
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/",
+                            "/usr/local/share/fonts/"}) {
       faces[i] = fromFile(std::string(dir) + name);
       if (faces[i]) break;
     }
@@ -289,7 +289,8 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, const Rect& box,
           out.bounds = q.rect;
           any = true;
         } else {
-          out.bounds = Rect::fromMinMax(glm::min(out.bounds.min(), q.rect.min()), glm::max(out.bounds.max(), q.rect.max()));
+          out.bounds =
+              Rect::fromMinMax(glm::min(out.bounds.min(), q.rect.min()), glm::max(out.bounds.max(), q.rect.max()));
         }
         out.quads.push_back(q);
       }

@@ -13,9 +13,15 @@ namespace fontanal::engine::ui {
 
 // Where a text sits in its rect.
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // A glyph ready to draw: a rect in pixels and its uvs in an atlas.
@@ -27,7 +33,7 @@ struct GlyphQuad {
 struct TextLayout {
   const GlyphAtlas* atlas = nullptr;  // null: nothing to draw
   std::vector<GlyphQuad> quads;
-  Rect bounds;    // union of the glyph rects
+  Rect bounds;  // union of the glyph rects
   int lines = 0;
 };
 

@@ -18,10 +18,14 @@ Selectable::State Selectable::state() const {
 
 Vec4 Selectable::stateTint() const {
   switch (state()) {
-    case State::Disabled: return colors.disabled;
-    case State::Pressed: return colors.pressed;
-    case State::Highlighted: return colors.highlighted;
-    default: return colors.normal;
+    case State::Disabled:
+      return colors.disabled;
+    case State::Pressed:
+      return colors.pressed;
+    case State::Highlighted:
+      return colors.highlighted;
+    default:
+      return colors.normal;
   }
 }
 

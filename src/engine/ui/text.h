@@ -15,7 +15,7 @@ class Text : public Graphic {
   float fontSize = 24.0f;  // em size in canvas units
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;
-  bool wrap = false;       // break lines between words at the rect's width
+  bool wrap = false;  // break lines between words at the rect's width
   float lineSpacing = 1.0f;
 
   Font* font() const { return Font::builtin(bold); }

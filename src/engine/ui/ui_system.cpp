@@ -70,8 +70,10 @@ void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap
   Slider* slider = nullptr;
   for (const auto& c : go->components()) {
     const std::type_info& t = typeid(*c);
-    if (!r && t == typeid(UiRect)) r = static_cast<UiRect*>(c.get());
-    else if (!slider && t == typeid(Slider)) slider = static_cast<Slider*>(c.get());
+    if (!r && t == typeid(UiRect))
+      r = static_cast<UiRect*>(c.get());
+    else if (!slider && t == typeid(Slider))
+      slider = static_cast<Slider*>(c.get());
   }
   // A slider's fill and handle follow its value before they are laid out.
   if (slider) slider->updateVisuals();
@@ -92,7 +94,8 @@ void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap
   }
   nodes_.push_back({go, r, canvas, screen, clip, nodeAlpha, std::abs(m.scale.y)});
   const Rect childClip = r && r->clipChildren ? clip.intersect(screen) : clip;
-  for (Transform* child : go->transform()->children()) walk(child->gameObject(), local, m, childClip, nodeAlpha, canvas);
+  for (Transform* child : go->transform()->children())
+    walk(child->gameObject(), local, m, childClip, nodeAlpha, canvas);
 }
 
 // ---------------------------------------------------------------- hits

@@ -33,9 +33,9 @@ class UiSystem {
     GameObject* object = nullptr;
     UiRect* rect = nullptr;  // null: the object fills its parent's rect
     Canvas* canvas = nullptr;
-    Rect screen;             // pixels
-    Rect clip;               // pixels
-    float alpha = 1.0f;      // product of the rects' alphas down to here
+    Rect screen;         // pixels
+    Rect clip;           // pixels
+    float alpha = 1.0f;  // product of the rects' alphas down to here
     float pixelsPerUnit = 1.0f;
   };
 
