@@ -48,7 +48,9 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+// What the lit fragment shaders of both paths take from the vertex stage and
+// the material; each program is "#version", its defines, these, then its body.
+const char* kLitFsInputs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -67,6 +69,9 @@ uniform vec3 uEye;
 uniform float uSpecular;
 uniform float uShininess;
 uniform float uShadowStrength;
+)";
+
+const char* kLitFs = R"(
 uniform int uUnlit;
 uniform int uUseShadow;
 uniform vec2 uShadowTexel;
@@ -125,24 +130,6 @@ void main() {
 // all sixteen soft-shadow taps. Here nothing branches; one hardware-filtered
 // shadow tap. Where it is lit it gives the full shader's colour with one tap.
 const char* kLightFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLightPos;
-out vec4 oColor;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uEmission;
-uniform vec3 uEye;
-uniform float uSpecular;
-uniform float uShininess;
-uniform float uShadowStrength;
 uniform float uOpaque;  // 1 for opaque things: the picture's alpha stays 1 for the upscale
 
 void main() {
@@ -268,14 +255,15 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   // costs the rasteriser a quarter, and the 3D pass's own pixels are coarser
   // than the map's anyway.
   if (path_ == Path::Light) shadowSize_ = 1024;
-  if (!lit_.shader.build(kLitVs, kLitFs, why) || !depth_.build(kDepthVs, kDepthFs, why) ||
-      !upscale_.build(kUpscaleVs, kUpscaleFs, why))
+  const std::string head = "#version 330 core\n";
+  if (!lit_.shader.build(kLitVs, (head + kLitFsInputs + kLitFs).c_str(), why) ||
+      !depth_.build(kDepthVs, kDepthFs, why) || !upscale_.build(kUpscaleVs, kUpscaleFs, why))
     return false;
   lit_.lookUp();
   if (path_ == Path::Light) {
-    const std::string head = "#version 330 core\n";
-    const std::string variants[3] = {head + "#define SHADOW\n" + kLightFs, head + kLightFs,
-                                     head + "#define UNLIT\n" + kLightFs};
+    const std::string variants[3] = {head + "#define SHADOW\n" + kLitFsInputs + kLightFs,
+                                     head + kLitFsInputs + kLightFs,
+                                     head + "#define UNLIT\n" + kLitFsInputs + kLightFs};
     LitProgram* programs[3] = {&lightShadowed_, &lightLit_, &lightUnlit_};
     for (int k = 0; k < 3; ++k) {
       if (!programs[k]->shader.build(kLitVs, variants[k].c_str(), why)) return false;
