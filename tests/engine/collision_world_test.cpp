@@ -635,7 +635,9 @@ class RandomScene {
     Pose p;
     p.position = glm::vec3(uniform(rng_, -spread_, spread_), uniform(rng_, -spread_ / 2, spread_ / 2),
                            uniform(rng_, -spread_, spread_));
-    if (rng_() % 50 == 0) p.position.x += 3000;
+    // Far out on two axes: the used cells then span too big a block for the
+    // grid's flat index, so scenes test its hashed look-up as well.
+    if (rng_() % 50 == 0) p.position += glm::vec3(3000, 0, 1500);
     p.rotation = randomRotation(rng_);
     p.scale = rng_() % 3 == 0
                   ? glm::vec3(1)

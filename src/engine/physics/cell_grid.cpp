@@ -37,7 +37,7 @@ std::size_t slotOf(std::uint64_t k, std::size_t mask) {
 }
 }  // namespace
 
-int CellGrid::lookup(glm::ivec3 c) const {
+int CellGrid::hashLookup(glm::ivec3 c) const {
   if (keys_.empty()) return -1;
   const std::uint64_t k = key(c);
   const std::size_t mask = keys_.size() - 1;
@@ -45,11 +45,6 @@ int CellGrid::lookup(glm::ivec3 c) const {
     if (keys_[i] == k) return int(index_[i]);
     if (keys_[i] == kEmptyKey) return -1;
   }
-}
-
-const std::vector<std::uint32_t>* CellGrid::find(glm::ivec3 c) const {
-  const int i = lookup(c);
-  return i < 0 ? nullptr : &cells_[std::size_t(i)];
 }
 
 void CellGrid::rehash(std::size_t capacity) {
@@ -76,16 +71,36 @@ std::uint32_t CellGrid::findOrAdd(glm::ivec3 c) {
   for (; keys_[i] != kEmptyKey; i = (i + 1) & mask)
     if (keys_[i] == k) return index_[i];
   keys_[i] = k;
-  index_[i] = std::uint32_t(cells_.size());
+  const std::uint32_t cell = std::uint32_t(cells_.size());
+  index_[i] = cell;
   cells_.emplace_back();
   stamps_.push_back(0);
+  coords_.push_back(c);
+  const CellRange was = bounds_;
   if (cells_.size() == 1) {
     bounds_ = {c, c};
   } else {
     bounds_.lo = glm::min(bounds_.lo, c);
     bounds_.hi = glm::max(bounds_.hi, c);
   }
-  return index_[i];
+  if (!(bounds_ == was) || cells_.size() == 1) {
+    rebuildFlat();
+  } else if (!flat_.empty()) {
+    const glm::ivec3 d = c - bounds_.lo;
+    flat_[std::size_t((d.z * flatSize_.y + d.y) * flatSize_.x + d.x)] = std::int32_t(cell);
+  }
+  return cell;
+}
+
+void CellGrid::rebuildFlat() {
+  flat_.clear();
+  if (bounds_.count() > kMaxFlatCells) return;
+  flatSize_ = bounds_.hi - bounds_.lo + 1;
+  flat_.assign(std::size_t(bounds_.count()), -1);
+  for (std::size_t i = 0; i < coords_.size(); ++i) {
+    const glm::ivec3 d = coords_[i] - bounds_.lo;
+    flat_[std::size_t((d.z * flatSize_.y + d.y) * flatSize_.x + d.x)] = std::int32_t(i);
+  }
 }
 
 void CellGrid::insert(std::uint32_t item, const CellRange& r) {

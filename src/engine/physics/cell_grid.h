@@ -1,7 +1,9 @@
 #pragma once
 // The collision world's broadphase: a sparse uniform grid of 20-unit cells.
 // Each cell lists the items (collider slots) whose bounding box touches it;
-// cells live in an open-addressing hash of their integer coordinates.
+// cells live in an open-addressing hash of their integer coordinates, and
+// while the used cells span a small block (a board does), in a flat index
+// over that block too, which a look-up reads without hashing.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -60,23 +62,44 @@ class CellGrid {
     return n;
   }
   // The items in a cell, or nullptr when nothing was ever put there.
-  const std::vector<std::uint32_t>* find(glm::ivec3 c) const;
+  const std::vector<std::uint32_t>* find(glm::ivec3 c) const {
+    const int i = lookup(c);
+    return i < 0 ? nullptr : &cells_[std::size_t(i)];
+  }
   // Smallest range holding every cell ever used (it does not shrink).
   const CellRange& bounds() const { return bounds_; }
   bool empty() const { return cells_.empty(); }
 
  private:
   static std::uint64_t key(glm::ivec3 c);
-  int lookup(glm::ivec3 c) const;  // index into cells_, -1 when absent
+  // Index into cells_, -1 when absent.
+  int lookup(glm::ivec3 c) const {
+    if (!flat_.empty()) {
+      // Every cell ever used lies in bounds_, so one outside is absent.
+      const glm::ivec3 d = c - bounds_.lo;
+      if ((d.x | d.y | d.z) < 0 || c.x > bounds_.hi.x || c.y > bounds_.hi.y || c.z > bounds_.hi.z) return -1;
+      return flat_[std::size_t((d.z * flatSize_.y + d.y) * flatSize_.x + d.x)];
+    }
+    return hashLookup(c);
+  }
+  int hashLookup(glm::ivec3 c) const;
   std::uint32_t findOrAdd(glm::ivec3 c);
   void rehash(std::size_t capacity);
+  void rebuildFlat();
 
   static constexpr std::uint64_t kEmptyKey = ~0ull;
+  // Largest block of cells the flat index covers (4 bytes a cell).
+  static constexpr std::int64_t kMaxFlatCells = 1 << 15;
   std::vector<std::uint64_t> keys_;  // capacity a power of two, linear probing
   std::vector<std::uint32_t> index_;
   std::vector<std::vector<std::uint32_t>> cells_;
   std::vector<std::uint64_t> stamps_;  // by cell, beside cells_
+  std::vector<glm::ivec3> coords_;     // by cell, beside cells_
   CellRange bounds_;
+  // Cell index (or -1) by position in bounds_, x fastest; empty while bounds_
+  // spans more than kMaxFlatCells.
+  std::vector<std::int32_t> flat_;
+  glm::ivec3 flatSize_{0};
 };
 
 }  // namespace fontanal::engine::physics

@@ -18,6 +18,14 @@ constexpr std::int64_t kMaxCellsPerCollider = 256;
 // A query box wider than this many cells walks all bodies instead.
 constexpr std::int64_t kMaxQueryCells = 4096;
 
+// Half the size of a shape's bounding box, as boundsOf works it out.
+template <class B>
+glm::vec3 boxExtent(const B& b) {
+  if (b.kind == ShapeKind::Sphere) return glm::vec3(b.sphere.radius);
+  return glm::abs(b.box.axis[0]) * b.box.half.x + glm::abs(b.box.axis[1]) * b.box.half.y +
+         glm::abs(b.box.axis[2]) * b.box.half.z;
+}
+
 Aabb padded(Aabb b) {
   b.lo -= glm::vec3(kAabbPad);
   b.hi += glm::vec3(kAabbPad);
@@ -63,13 +71,16 @@ void CollisionWorld::computeShape(std::uint32_t s) {
   b.trigger = d.isTrigger;
   b.layerBit = d.layer >= 0 && d.layer < 32 ? (1u << d.layer) : 0u;
   b.offset = worldOffset(d.center, sl.pose.rotation, sl.pose.scale);
+  Aabb tight;
   if (d.kind == ShapeKind::Sphere) {
     b.sphere = makeWorldSphere(d.center, d.radius, sl.pose.position, sl.pose.rotation, sl.pose.scale);
-    aabbs_[s] = padded(boundsOf(b.sphere));
+    tight = boundsOf(b.sphere);
   } else {
     b.box = makeWorldBox(d.center, d.size, sl.pose.position, sl.pose.rotation, sl.pose.scale);
-    aabbs_[s] = padded(boundsOf(b.box));
+    tight = boundsOf(b.box);
   }
+  b.extent = boxExtent(b);
+  aabbs_[s] = padded(tight);
   b.cells = CellGrid::rangeOf(aabbs_[s]);
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
@@ -77,13 +88,9 @@ void CollisionWorld::computeShape(std::uint32_t s) {
 void CollisionWorld::translateShape(std::uint32_t s) {
   Body& b = bodies_[s];
   const glm::vec3 c = slots_[s].pose.position + b.offset;
-  if (b.kind == ShapeKind::Sphere) {
-    b.sphere.center = c;
-    aabbs_[s] = padded(boundsOf(b.sphere));
-  } else {
-    b.box.center = c;
-    aabbs_[s] = padded(boundsOf(b.box));
-  }
+  (b.kind == ShapeKind::Sphere ? b.sphere.center : b.box.center) = c;
+  // The same bounds boundsOf gives, from the half extents kept since the shape was made.
+  aabbs_[s] = padded({c - b.extent, c + b.extent});
   b.cells = CellGrid::rangeOf(aabbs_[s]);
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }

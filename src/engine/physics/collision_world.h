@@ -164,6 +164,7 @@ class CollisionWorld {
     WorldSphere sphere;
     WorldBox box;
     glm::vec3 offset{0};        // centre minus position, kept for translateShape
+    glm::vec3 extent{0};        // half size of its bounding box, kept for translateShape
     std::uint64_t changed = 0;  // change stamp of its last add, move or change
   };
   struct Slot {
