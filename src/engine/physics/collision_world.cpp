@@ -320,18 +320,38 @@ bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, CellRange 
     }
     return false;
   }
+  // Few of a cell's bodies overlap the box, and which ones is unpredictable:
+  // they are picked without branches into a small buffer, then visited. The
+  // box and the bounds array are held in locals so that the scan keeps them
+  // in registers whatever f writes.
+  const Aabb qb = box;
+  const Aabb* const boxes = aabbs_.data();
+  constexpr std::size_t kChunk = 64;
+  std::uint32_t picked[kChunk];
   for (int z = q.lo.z; z <= q.hi.z; ++z)
     for (int y = q.lo.y; y <= q.hi.y; ++y)
       for (int x = q.lo.x; x <= q.hi.x; ++x) {
         const std::vector<std::uint32_t>* cell = grid.find({x, y, z});
         if (!cell) continue;
-        for (std::uint32_t s : *cell) {
-          if (!aabbOverlap(aabbs_[s], box)) continue;
-          // A body in several cells is visited only in the cell holding the
-          // low corner of the overlap of its range and the query's.
-          const glm::ivec3& lo = bodies_[s].cells.lo;
-          if (x != std::max(q.lo.x, lo.x) || y != std::max(q.lo.y, lo.y) || z != std::max(q.lo.z, lo.z)) continue;
-          if (f(s)) return true;
+        const std::uint32_t* items = cell->data();
+        for (std::size_t left = cell->size(); left > 0;) {
+          const std::size_t n = std::min(left, kChunk);
+          std::size_t k = 0;
+          for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t s = items[i];
+            picked[k] = s;
+            k += aabbOverlap(boxes[s], qb);
+          }
+          items += n;
+          left -= n;
+          for (std::size_t i = 0; i < k; ++i) {
+            const std::uint32_t s = picked[i];
+            // A body in several cells is visited only in the cell holding the
+            // low corner of the overlap of its range and the query's.
+            const glm::ivec3& lo = bodies_[s].cells.lo;
+            if (x != std::max(q.lo.x, lo.x) || y != std::max(q.lo.y, lo.y) || z != std::max(q.lo.z, lo.z)) continue;
+            if (f(s)) return true;
+          }
         }
       }
   return false;
