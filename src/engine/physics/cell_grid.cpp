@@ -63,6 +63,10 @@ void CellGrid::rehash(std::size_t capacity) {
 }
 
 std::uint32_t CellGrid::findOrAdd(glm::ivec3 c) {
+  if (!flat_.empty()) {
+    const int known = lookup(c);
+    if (known >= 0) return std::uint32_t(known);
+  }
   // Keep the table at most half full so probes stay short.
   if ((cells_.size() + 1) * 2 > keys_.size()) rehash(std::max<std::size_t>(64, keys_.size() * 2));
   const std::uint64_t k = key(c);
@@ -107,6 +111,23 @@ void CellGrid::insert(std::uint32_t item, const CellRange& r) {
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) cells_[findOrAdd({x, y, z})].push_back(item);
+}
+
+namespace {
+bool inRange(const CellRange& r, int x, int y, int z) {
+  return x >= r.lo.x && x <= r.hi.x && y >= r.lo.y && y <= r.hi.y && z >= r.lo.z && z <= r.hi.z;
+}
+}  // namespace
+
+void CellGrid::move(std::uint32_t item, const CellRange& from, const CellRange& to, std::uint64_t stamp) {
+  for (int z = from.lo.z; z <= from.hi.z; ++z)
+    for (int y = from.lo.y; y <= from.hi.y; ++y)
+      for (int x = from.lo.x; x <= from.hi.x; ++x)
+        if (!inRange(to, x, y, z)) erase(item, {{x, y, z}, {x, y, z}}, stamp);
+  for (int z = to.lo.z; z <= to.hi.z; ++z)
+    for (int y = to.lo.y; y <= to.hi.y; ++y)
+      for (int x = to.lo.x; x <= to.hi.x; ++x)
+        if (!inRange(from, x, y, z)) cells_[findOrAdd({x, y, z})].push_back(item);
 }
 
 void CellGrid::erase(std::uint32_t item, const CellRange& r, std::uint64_t stamp) {

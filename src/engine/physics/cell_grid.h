@@ -46,6 +46,9 @@ class CellGrid {
   // Erase stamps each cell it takes the item out of (stamps only grow), so
   // a cell tells when something last left it; see newest().
   void erase(std::uint32_t item, const CellRange& r, std::uint64_t stamp);
+  // From the cells of `from` to those of `to`: erase (with the stamp) from
+  // the cells only `from` has, insert into those only `to` has.
+  void move(std::uint32_t item, const CellRange& from, const CellRange& to, std::uint64_t stamp);
   // The latest of the cells' leave stamps and of itemStamp(item) over the
   // items listed in the range: unchanged means nothing came, went or changed.
   template <class F>

@@ -242,7 +242,11 @@ void CollisionWorld::setPose(ColliderId id, const Pose& pose, std::uint64_t rigi
     translateShape(s);
   else
     computeShape(s);
-  if (b.cells != oldCells || b.large != oldLarge) {
+  if (b.cells != oldCells && !b.large && !oldLarge) {
+    // Out of the cells it left, into those it entered; it stays listed in the others.
+    touched(s);
+    (b.trigger ? triggers_ : solids_).move(s, oldCells, b.cells, clock_);
+  } else if (b.cells != oldCells || b.large != oldLarge) {
     // Take it out of the cells it was listed under, then list it anew.
     const CellRange newCells = b.cells;
     const bool newLarge = b.large;
@@ -383,34 +387,41 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
       const Body& y = bodies_[o];
       return y.doneStep == stepNo_ || (rigid != 0 && y.rigid == rigid);
     };
-    // Its partners now: every trigger it touches, and every solid too if it is a trigger.
-    scratchPartners_.clear();
+    // The partners it touches among those tested: every trigger it touches,
+    // and every solid too if it is a trigger.
+    fresh_.clear();
     const auto test = [&](std::uint32_t o) {
-      if (o != s && !settled(o) && narrow(x, bodies_[o])) scratchPartners_.push_back(o);
+      if (o != s && !settled(o) && narrow(x, bodies_[o])) fresh_.push_back(o);
       return false;
     };
     const Aabb box = aabbs_[s];
     forEachCandidate(true, box, x.cells, test);
     if (x.trigger) forEachCandidate(false, box, x.cells, test);
-    for (std::uint32_t o : sl.partners)
-      if (settled(o)) scratchPartners_.push_back(o);
-    std::sort(scratchPartners_.begin(), scratchPartners_.end());
+    std::sort(fresh_.begin(), fresh_.end());
 
-    // Compare with the partners it had; both lists are sorted by slot.
-    const std::vector<std::uint32_t>& now = scratchPartners_;
+    // Its partners now: the settled ones it had, and the fresh ones (never
+    // settled). Walk them beside the partners it had, all sorted by slot:
+    // what it had and lost ended, what is fresh and new entered.
+    scratchPartners_.clear();
     const std::vector<std::uint32_t>& was = sl.partners;
     std::size_t i = 0, j = 0;
-    while (i < was.size() || j < now.size()) {
-      if (j == now.size() || (i < was.size() && was[i] < now[j])) {
-        ended_.push_back(storedPair(s, was[i]));
-        eraseSorted(slots_[was[i]].partners, s);
-        ++i;
-      } else if (i == was.size() || now[j] < was[i]) {
-        const TriggerPair p = orientedPair(s, now[j]);
-        added_.push_back({p, p.a == x.id ? SlotPair{s, now[j]} : SlotPair{now[j], s}});
-        insertSorted(slots_[now[j]].partners, s);
-        ++j;
+    while (i < was.size() || j < fresh_.size()) {
+      if (j == fresh_.size() || (i < was.size() && was[i] < fresh_[j])) {
+        const std::uint32_t o = was[i++];
+        if (settled(o)) {
+          scratchPartners_.push_back(o);
+        } else {
+          ended_.push_back(storedPair(s, o));
+          eraseSorted(slots_[o].partners, s);
+        }
+      } else if (i == was.size() || fresh_[j] < was[i]) {
+        const std::uint32_t o = fresh_[j++];
+        const TriggerPair p = orientedPair(s, o);
+        added_.push_back({p, p.a == x.id ? SlotPair{s, o} : SlotPair{o, s}});
+        insertSorted(slots_[o].partners, s);
+        scratchPartners_.push_back(o);
       } else {
+        scratchPartners_.push_back(was[i]);
         ++i;
         ++j;
       }

@@ -64,6 +64,9 @@ struct TriggerPair {
   ColliderId a, b;
   bool operator==(const TriggerPair&) const = default;
   auto operator<=>(const TriggerPair&) const = default;
+  // The same order as (a, b), in one comparison: the step sorts and searches pairs a lot.
+  bool operator<(const TriggerPair& o) const { return key() < o.key(); }
+  std::uint64_t key() const { return std::uint64_t(a) << 32 | b; }
 };
 
 struct TriggerEvent {
@@ -231,7 +234,7 @@ class CollisionWorld {
   std::vector<SlotPair> pairSlots_;  // the slots of pairs_[i].a and .b, beside it
 
   // Step scratch, kept to avoid allocating in steady state.
-  std::vector<std::uint32_t> scratchPartners_;
+  std::vector<std::uint32_t> scratchPartners_, fresh_;
   struct Added {
     TriggerPair pair;
     SlotPair slots;
