@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace fontanal::engine::physics {
 
@@ -24,6 +30,25 @@ glm::vec3 boxExtent(const B& b) {
   if (b.kind == ShapeKind::Sphere) return glm::vec3(b.sphere.radius);
   return glm::abs(b.box.axis[0]) * b.box.half.x + glm::abs(b.box.axis[1]) * b.box.half.y +
          glm::abs(b.box.axis[2]) * b.box.half.z;
+}
+
+// Four lanes of the compiler's vector extension (SSE, NEON or plain code).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+Floats4 loadFloats4(const float* p) {
+  Floats4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// 1 when every lane of a comparison's result is set, else 0.
+std::size_t allLanes(Ints4 m) {
+#if defined(__SSE__)
+  return std::size_t(_mm_movemask_ps(__m128(m)) == 0xf);
+#else
+  return std::size_t((m[0] & m[1] & m[2] & m[3]) & 1);
+#endif
 }
 
 Aabb padded(Aabb b) {
@@ -328,8 +353,8 @@ bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, CellRange 
   // they are picked without branches into a small buffer, then visited. The
   // box and the bounds array are held in locals so that the scan keeps them
   // in registers whatever f writes.
-  const Aabb qb = box;
-  const Aabb* const boxes = aabbs_.data();
+  const Floats4 qlo = {box.lo.x, box.lo.y, box.lo.z, 0}, qhi = {box.hi.x, box.hi.y, box.hi.z, 0};
+  const Bounds* const boxes = aabbs_.data();
   constexpr std::size_t kChunk = 64;
   std::uint32_t picked[kChunk];
   for (int z = q.lo.z; z <= q.hi.z; ++z)
@@ -344,7 +369,9 @@ bool CollisionWorld::forEachCandidate(bool triggers, const Aabb& box, CellRange 
           for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t s = items[i];
             picked[k] = s;
-            k += aabbOverlap(boxes[s], qb);
+            // As aabbOverlap: lo <= the query's hi and the query's lo <= hi on every axis.
+            const Ints4 m = (loadFloats4(&boxes[s].lo.x) <= qhi) & (qlo <= loadFloats4(&boxes[s].hi.x));
+            k += allLanes(m);
           }
           items += n;
           left -= n;

@@ -13,6 +13,7 @@
 // Everything is deterministic: the same calls give the same results in the
 // same order. Not thread-safe; const queries may run concurrently with each
 // other but not with any change.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -205,7 +206,19 @@ class CollisionWorld {
   template <class F>
   bool forEachCandidate(bool triggers, const Aabb& box, CellRange cells, F&& f) const;
 
-  std::vector<Aabb> aabbs_;
+  // A bounding box as two runs of four floats (the fourth 0), so that a cell
+  // scan compares each half in one vector operation.
+  struct alignas(16) Bounds {
+    glm::vec3 lo{0};
+    float padLo = 0;
+    glm::vec3 hi{0};
+    float padHi = 0;
+    Bounds() = default;
+    Bounds(const Aabb& b) : lo(b.lo), hi(b.hi) {}
+    operator Aabb() const { return {lo, hi}; }
+  };
+  static_assert(sizeof(Bounds) == 32 && offsetof(Bounds, hi) == 16);
+  std::vector<Bounds> aabbs_;
   std::vector<Body> bodies_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
