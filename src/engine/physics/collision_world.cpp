@@ -105,8 +105,9 @@ void CollisionWorld::computeShape(std::uint32_t s) {
     tight = boundsOf(b.box);
   }
   b.extent = boxExtent(b);
-  aabbs_[s] = padded(tight);
-  b.cells = CellGrid::rangeOf(aabbs_[s]);
+  const Aabb box = padded(tight);
+  aabbs_[s] = box;
+  b.cells = CellGrid::rangeOf(box);
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
 
@@ -115,8 +116,9 @@ void CollisionWorld::translateShape(std::uint32_t s) {
   const glm::vec3 c = slots_[s].pose.position + b.offset;
   (b.kind == ShapeKind::Sphere ? b.sphere.center : b.box.center) = c;
   // The same bounds boundsOf gives, from the half extents kept since the shape was made.
-  aabbs_[s] = padded({c - b.extent, c + b.extent});
-  b.cells = CellGrid::rangeOf(aabbs_[s]);
+  const Aabb box = padded({c - b.extent, c + b.extent});
+  aabbs_[s] = box;
+  b.cells = CellGrid::rangeOf(box);
   b.large = b.cells.count() > kMaxCellsPerCollider;
 }
 
