@@ -124,12 +124,67 @@ void main() {
 }
 )";
 
-// The light path's fragment shader, built once per variant (UNLIT, SHADOW):
-// a software rasteriser runs both sides of every branch for every pixel, so
-// the full shader's uniform switches would still pay for the unlit case and
-// all sixteen soft-shadow taps. Here nothing branches; one hardware-filtered
-// shadow tap. Where it is lit it gives the full shader's colour with one tap.
+// The light path lights at the vertices: a software rasteriser pays for
+// every per-pixel normalize and power, and the board is flat faces, whose
+// normal (and so ambient and diffuse light) is the same at every pixel
+// anyway. What differs is the highlight, weak on everything but water, which
+// keeps the per-pixel shader below. The signed terms are passed so a face
+// seen from behind (double-sided things) is lit as the full shader lights it.
+const char* kLightVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+uniform float uNormalOffset;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform float uSpecular;
+uniform float uShininess;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLightPos;
+out vec2 vLight;  // n.l and n.y, signed
+out vec2 vShine;  // the highlight seen from the front and from behind
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = aColor;
+  vec4 lp = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);
+  vLightPos = lp.xyz / lp.w * 0.5 + 0.5;
+  float d = dot(n, uLightDir);
+  vec3 h = normalize(uLightDir + normalize(uEye - w.xyz));
+  float nh = dot(n, h);
+  vShine = uSpecular * vec2(d > 0.0 ? pow(max(nh, 0.0), uShininess) : 0.0,
+                            d < 0.0 ? pow(max(-nh, 0.0), uShininess) : 0.0);
+  vLight = vec2(d, n.y);
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Built once per variant (UNLIT, SHADOW): a software rasteriser runs both
+// sides of every branch for every pixel, so nothing here branches on a
+// uniform; one hardware-filtered shadow tap.
 const char* kLightFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLightPos;
+in vec2 vLight;
+in vec2 vShine;
+out vec4 oColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColor;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEmission;
+uniform float uShadowStrength;
 uniform float uOpaque;  // 1 for opaque things: the picture's alpha stays 1 for the upscale
 
 void main() {
@@ -138,6 +193,30 @@ void main() {
 #ifdef UNLIT
   oColor = vec4(base.rgb + uEmission, a);
 #else
+  vec2 l = gl_FrontFacing ? vLight : -vLight;
+  float shine = gl_FrontFacing ? vShine.x : vShine.y;
+  float vis = 1.0;
+#ifdef SHADOW
+  vec3 p = vLightPos;
+  float s = texture(uShadow, vec3(p.xy, p.z - 0.0008));
+  bool outside = p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0)));
+  vis = mix(1.0, outside ? 1.0 : s, uShadowStrength);
+#endif
+  vec3 ambient = mix(uGround, uSky, l.y * 0.5 + 0.5);
+  vec3 c = base.rgb * (ambient + uLightColor * max(l.x, 0.0) * vis) + uLightColor * shine * vis + uEmission;
+  oColor = vec4(c, a);
+#endif
+}
+)";
+
+// The shiny things on the light path: lit at each pixel, as the full
+// shader does, with its one-tap shadow.
+const char* kShinyFs = R"(
+uniform float uOpaque;
+
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  float a = max(base.a, uOpaque);
   vec3 n = normalize(vNormal);
   n = gl_FrontFacing ? n : -n;
   float ndl = max(dot(n, uLightDir), 0.0);
@@ -154,9 +233,11 @@ void main() {
   float shine = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * shine * vis + uEmission;
   oColor = vec4(c, a);
-#endif
 }
 )";
+
+// A highlight this strong or stronger is drawn per pixel on the light path.
+constexpr float kShinySpecular = 0.3f;
 
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -261,12 +342,13 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
     return false;
   lit_.lookUp();
   if (path_ == Path::Light) {
-    const std::string variants[3] = {head + "#define SHADOW\n" + kLitFsInputs + kLightFs,
-                                     head + kLitFsInputs + kLightFs,
-                                     head + "#define UNLIT\n" + kLitFsInputs + kLightFs};
-    LitProgram* programs[3] = {&lightShadowed_, &lightLit_, &lightUnlit_};
-    for (int k = 0; k < 3; ++k) {
-      if (!programs[k]->shader.build(kLitVs, variants[k].c_str(), why)) return false;
+    const std::string variants[5] = {head + "#define SHADOW\n" + kLightFs, head + kLightFs,
+                                     head + "#define UNLIT\n" + kLightFs,
+                                     head + "#define SHADOW\n" + kLitFsInputs + kShinyFs,
+                                     head + kLitFsInputs + kShinyFs};
+    LitProgram* programs[5] = {&lightShadowed_, &lightLit_, &lightUnlit_, &shinyShadowed_, &shinyLit_};
+    for (int k = 0; k < 5; ++k) {
+      if (!programs[k]->shader.build(k < 3 ? kLightVs : kLitVs, variants[k].c_str(), why)) return false;
       programs[k]->lookUp();
     }
   }
@@ -668,7 +750,8 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     const bool light = path_ == Path::Light;
     LitProgram* const litProgram = light ? (anyShadow ? &lightShadowed_ : &lightLit_) : &lit_;
     LitProgram* const unlitProgram = light ? &lightUnlit_ : &lit_;
-    for (LitProgram* p : {litProgram, unlitProgram}) {
+    LitProgram* const shinyProgram = light ? (anyShadow ? &shinyShadowed_ : &shinyLit_) : &lit_;
+    for (LitProgram* p : {litProgram, unlitProgram, shinyProgram}) {
       const Uniforms& u = p->u;
       p->shader.use();
       glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -733,7 +816,9 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
           glDepthMask(GL_TRUE);
         }
       }
-      LitProgram* const want = m.unlit ? unlitProgram : litProgram;
+      LitProgram* const want = m.unlit                          ? unlitProgram
+                               : m.specular >= kShinySpecular ? shinyProgram
+                                                              : litProgram;
       if (want != current) {
         current = want;
         current->shader.use();

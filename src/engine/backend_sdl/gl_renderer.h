@@ -109,8 +109,9 @@ class GlRenderer {
     void lookUp();
   };
   // lit_ draws everything on the full path; the light path has a program per
-  // case instead (shadowed, lit without shadows, unlit).
-  LitProgram lit_, lightShadowed_, lightLit_, lightUnlit_;
+  // case instead (shadowed, lit without shadows, unlit), lit at the vertices,
+  // and the shiny ones lit at each pixel (their highlight is a small spot).
+  LitProgram lit_, lightShadowed_, lightLit_, lightUnlit_, shinyShadowed_, shinyLit_;
   GlShader depth_, upscale_;
   int depthModel_ = -1, depthViewProj_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
