@@ -15,6 +15,7 @@
 #include "content/catalog.h"
 #include "core/parts.h"
 #include "core/shared/controlador_juego.h"
+#include "core/shared/ui_manager_script.h"
 #include "core/shared/ui_manager_sel_script.h"
 #include "core/shared/ui_manager_sel_script0.h"
 #include "engine/backend_sdl/sdl_platform.h"
@@ -27,7 +28,9 @@ namespace {
 using namespace fontanal;
 using namespace fontanal::engine;
 
-void playScene(benchmark::State& state) {
+// turning: the turn button held, so the board turns (the camera moves) on
+// every frame and nothing on screen stands still.
+void playScene(benchmark::State& state, bool turning) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const auto tmp = std::filesystem::temp_directory_path();
   const auto cache = tmp / "fontanal-bench-mesa-cache";
@@ -78,6 +81,7 @@ void playScene(benchmark::State& state) {
   };
   const double cpuStart = processCpu();
   for (auto _ : state) {
+    if (turning) shared::UIManagerScript::giroDerecha = true;
     e.frame(1.0f / 60);
     window->renderer().finish();
     shadowFrames += window->renderer().stats().shadowDraws > 0;
@@ -88,6 +92,8 @@ void playScene(benchmark::State& state) {
   state.counters["draws"] = window->renderer().stats().draws;
   state.counters["culled"] = window->renderer().stats().culled;
   state.counters["triangles"] = window->renderer().stats().triangles;
+  // Opaque things copied from the light path's kept picture in the last frame, not drawn.
+  state.counters["kept"] = window->renderer().stats().kept;
   // The share of frames that redrew the shadow map (0 when it was kept).
   state.counters["shadowRedraws"] =
       static_cast<double>(shadowFrames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
@@ -97,9 +103,11 @@ void playScene(benchmark::State& state) {
   state.SetLabel(window->videoDriver());
   e.setPlatform(nullptr);
   shared::UIManagerSelScript::var_solucion = 0;
+  shared::UIManagerScript::giroDerecha = false;
 }
 
-void BM_PlaySceneSolution(benchmark::State& state) { playScene(state); }
+void BM_PlaySceneSolution(benchmark::State& state) { playScene(state, false); }
+void BM_PlaySceneTurning(benchmark::State& state) { playScene(state, true); }
 
 // 7x7 (level 351) and 5x5 (level 8) at desktop landscape, and at phone
 // portrait; the fourth value asks for that many samples (-1: the window's
@@ -113,6 +121,11 @@ BENCHMARK(BM_PlaySceneSolution)
     ->Args({8, 1280, 720, -1, 1})
     ->Args({351, 720, 1280, -1, 0})
     ->Args({8, 720, 1280, -1, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySceneTurning)
+    ->Args({351, 1280, 720, -1, 0})
+    ->Args({8, 1280, 720, -1, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

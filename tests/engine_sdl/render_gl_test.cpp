@@ -526,3 +526,94 @@ TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The light path keeps a picture of the opaque things that stand still and
+// copies it rather than drawing them again: the copy must give the very
+// pixels drawing everything gives, whatever moved or changed in between.
+TEST_F(GlRender, TheKeptPictureOfStillThingsGivesTheSamePixels) {
+  cam->transform()->setPosition(Vec3(0, 60, -20));
+  cam->transform()->setEulerAngles(Vec3(70, 0, 0));
+  GameObject* sun = e.createObject("Sun");
+  sun->addComponent<DirectionalLight>()->shadowStrength = 1.0f;
+  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
+  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
+  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
+  floor->getComponent<MeshRenderer>()->castShadows = false;
+  GameObject* tile = quad("tile", 0, Vec4(0.2f, 0.6f, 0.2f, 1), 6.0f, false);
+  tile->transform()->setEulerAngles(Vec3(90, 0, 0));
+  tile->transform()->setPosition(Vec3(0, 10, 0));
+  GameObject* marker = quad("marker", 0, Vec4(1, 0, 0, 1), 4.0f);
+  marker->transform()->setEulerAngles(Vec3(90, 0, 0));
+  marker->transform()->setPosition(Vec3(-20, 1, -10));
+  marker->getComponent<MeshRenderer>()->castShadows = false;
+  GameObject* glass = quad("glass", 0, Vec4(0.2f, 0.4f, 1, 0.5f), 10.0f);
+  glass->transform()->setEulerAngles(Vec3(90, 0, 0));
+  glass->transform()->setPosition(Vec3(15, 5, 5));
+
+  auto open = [&] {
+    e.setPlatform(nullptr);
+    window.reset();
+    SdlPlatform::Settings s;
+    s.width = kW;
+    s.height = kH;
+    s.hidden = true;
+    s.vsync = false;
+    s.renderPath = GlRenderer::Path::Light;
+    s.renderScale = 0.5f;
+    std::string why;
+    window = SdlPlatform::open(e, s, why);
+    EXPECT_TRUE(window) << why;
+    if (window) e.setPlatform(window.get());
+  };
+  // A new window has kept nothing: its first picture draws everything.
+  const auto drawnAfresh = [&] {
+    open();
+    return shot();
+  };
+  const auto same = [](const Picture& a, const Picture& b) {
+    if (a.w != b.w || a.h != b.h) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+      if (a.rgba[i] != b.rgba[i])
+        return ::testing::AssertionFailure() << "pixel " << i / 4 << " differs: " << int(a.rgba[i]) << " against "
+                                             << int(b.rgba[i]);
+    return ::testing::AssertionSuccess();
+  };
+
+  open();
+  ASSERT_TRUE(window);
+  // Everything drawn; then again, all still once; all still twice running:
+  // drawn and kept; then the kept picture copied.
+  std::vector<Picture> shots;
+  for (int k = 0; k < 4; ++k) shots.push_back(shot());
+  EXPECT_EQ(window->renderer().stats().keptBuilds, 1);
+  EXPECT_EQ(window->renderer().stats().kept, 3) << "floor, tile and marker copied; the glass is blended every frame";
+  EXPECT_EQ(window->renderer().stats().draws, 1);
+  for (int k = 1; k < 4; ++k) EXPECT_TRUE(same(shots[0], shots[k])) << k;
+
+  // What changes is drawn over the kept picture, each a different way of changing.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a piece moved (and its shadow with it)", [&] { tile->transform()->setPosition(Vec3(5, 10, 3)); }},
+      {"a thing with no shadow moved", [&] { marker->transform()->setPosition(Vec3(-15, 1, -5)); }},
+      {"a colour changed in place", [&] { marker->getComponent<MeshRenderer>()->material()->color = Vec4(0, 0, 1, 1); }},
+      {"a texture scrolled", [&] { floor->getComponent<MeshRenderer>()->material()->mainTextureOffset = Vec2(0.5f, 0); }},
+      {"a thing switched off", [&] { marker->setActive(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    open();
+    for (int k = 0; k < 4; ++k) shot();
+    ASSERT_GT(window->renderer().stats().kept, 0);
+    change();
+    const Picture over = shot();   // the changed thing drawn over the kept picture, or the picture drawn again
+    const Picture after = shot();  // and kept again
+    const Picture settled = shot();
+    const Picture fresh = drawnAfresh();
+    EXPECT_TRUE(same(over, fresh));
+    EXPECT_TRUE(same(after, fresh));
+    EXPECT_TRUE(same(settled, fresh));
+  }
+}
+
+}  // namespace

@@ -124,12 +124,67 @@ void main() {
 }
 )";
 
-// The light path's fragment shader, built once per variant (UNLIT, SHADOW):
-// a software rasteriser runs both sides of every branch for every pixel, so
-// the full shader's uniform switches would still pay for the unlit case and
-// all sixteen soft-shadow taps. Here nothing branches; one hardware-filtered
-// shadow tap. Where it is lit it gives the full shader's colour with one tap.
+// The light path lights at the vertices: a software rasteriser pays for
+// every per-pixel normalize and power, and the board is flat faces, whose
+// normal (and so ambient and diffuse light) is the same at every pixel
+// anyway. What differs is the highlight, weak on everything but water, which
+// keeps the per-pixel shader below. The signed terms are passed so a face
+// seen from behind (double-sided things) is lit as the full shader lights it.
+const char* kLightVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+uniform float uNormalOffset;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform float uSpecular;
+uniform float uShininess;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLightPos;
+out vec2 vLight;  // n.l and n.y, signed
+out vec2 vShine;  // the highlight seen from the front and from behind
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vColor = aColor;
+  vec4 lp = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);
+  vLightPos = lp.xyz / lp.w * 0.5 + 0.5;
+  float d = dot(n, uLightDir);
+  vec3 h = normalize(uLightDir + normalize(uEye - w.xyz));
+  float nh = dot(n, h);
+  vShine = uSpecular * vec2(d > 0.0 ? pow(max(nh, 0.0), uShininess) : 0.0,
+                            d < 0.0 ? pow(max(-nh, 0.0), uShininess) : 0.0);
+  vLight = vec2(d, n.y);
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Built once per variant (UNLIT, SHADOW): a software rasteriser runs both
+// sides of every branch for every pixel, so nothing here branches on a
+// uniform; one hardware-filtered shadow tap.
 const char* kLightFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLightPos;
+in vec2 vLight;
+in vec2 vShine;
+out vec4 oColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColor;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEmission;
+uniform float uShadowStrength;
 uniform float uOpaque;  // 1 for opaque things: the picture's alpha stays 1 for the upscale
 
 void main() {
@@ -138,6 +193,30 @@ void main() {
 #ifdef UNLIT
   oColor = vec4(base.rgb + uEmission, a);
 #else
+  vec2 l = gl_FrontFacing ? vLight : -vLight;
+  float shine = gl_FrontFacing ? vShine.x : vShine.y;
+  float vis = 1.0;
+#ifdef SHADOW
+  vec3 p = vLightPos;
+  float s = texture(uShadow, vec3(p.xy, p.z - 0.0008));
+  bool outside = p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0)));
+  vis = mix(1.0, outside ? 1.0 : s, uShadowStrength);
+#endif
+  vec3 ambient = mix(uGround, uSky, l.y * 0.5 + 0.5);
+  vec3 c = base.rgb * (ambient + uLightColor * max(l.x, 0.0) * vis) + uLightColor * shine * vis + uEmission;
+  oColor = vec4(c, a);
+#endif
+}
+)";
+
+// The shiny things on the light path: lit at each pixel, as the full
+// shader does, with its one-tap shadow.
+const char* kShinyFs = R"(
+uniform float uOpaque;
+
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  float a = max(base.a, uOpaque);
   vec3 n = normalize(vNormal);
   n = gl_FrontFacing ? n : -n;
   float ndl = max(dot(n, uLightDir), 0.0);
@@ -154,9 +233,11 @@ void main() {
   float shine = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * vis) + uLightColor * shine * vis + uEmission;
   oColor = vec4(c, a);
-#endif
 }
 )";
+
+// A highlight this strong or stronger is drawn per pixel on the light path.
+constexpr float kShinySpecular = 0.3f;
 
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -191,6 +272,51 @@ void main() { oColor = texture(uScene, vUv); }
 )";
 
 constexpr GLsizei kStride = 12 * sizeof(float);
+
+// A 64-bit signature over plain values, a word at a time.
+struct Signature {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  void add(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    while (n > 0) {
+      std::uint64_t w = 0;
+      const std::size_t k = std::min<std::size_t>(n, 8);
+      std::memcpy(&w, b, k);
+      h = (h ^ w) * 0xff51afd7ed558ccdull;
+      h ^= h >> 29;
+      b += k;
+      n -= k;
+    }
+  }
+  template <class T>
+  void add(const T& v) {
+    add(&v, sizeof v);
+  }
+};
+
+// Everything a lit draw of the item reads that can change from frame to frame.
+std::uint64_t drawKey(const DrawItem& it) {
+  Signature s;
+  const Mesh* mesh = it.mesh.get();
+  const Material* m = it.material.get();
+  s.add(mesh);
+  s.add(mesh->version());
+  s.add(it.submesh);
+  s.add(it.world);
+  s.add(it.uvOffset);
+  s.add(it.uvScale);
+  s.add(m);
+  s.add(m->color);
+  s.add(m->emission);
+  s.add(m->specular);
+  s.add(m->shininess);
+  const std::uint8_t flags = (m->unlit ? 1 : 0) | (m->doubleSided ? 2 : 0) | (it.transparent ? 4 : 0);
+  s.add(flags);
+  const Texture* t = m->mainTexture && m->mainTexture->valid() ? m->mainTexture.get() : nullptr;
+  s.add(t);
+  if (t) s.add(t->version());
+  return s.h;
+}
 
 template <class T, class U>
 bool sameOwner(const std::weak_ptr<T>& w, const std::shared_ptr<U>& s) {
@@ -261,12 +387,13 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
     return false;
   lit_.lookUp();
   if (path_ == Path::Light) {
-    const std::string variants[3] = {head + "#define SHADOW\n" + kLitFsInputs + kLightFs,
-                                     head + kLitFsInputs + kLightFs,
-                                     head + "#define UNLIT\n" + kLitFsInputs + kLightFs};
-    LitProgram* programs[3] = {&lightShadowed_, &lightLit_, &lightUnlit_};
-    for (int k = 0; k < 3; ++k) {
-      if (!programs[k]->shader.build(kLitVs, variants[k].c_str(), why)) return false;
+    const std::string variants[5] = {head + "#define SHADOW\n" + kLightFs, head + kLightFs,
+                                     head + "#define UNLIT\n" + kLightFs,
+                                     head + "#define SHADOW\n" + kLitFsInputs + kShinyFs,
+                                     head + kLitFsInputs + kShinyFs};
+    LitProgram* programs[5] = {&lightShadowed_, &lightLit_, &lightUnlit_, &shinyShadowed_, &shinyLit_};
+    for (int k = 0; k < 5; ++k) {
+      if (!programs[k]->shader.build(k < 3 ? kLightVs : kLitVs, variants[k].c_str(), why)) return false;
       programs[k]->lookUp();
     }
   }
@@ -320,7 +447,49 @@ bool GlRenderer::ensureShadowMap() {
   return ok;
 }
 
+// The kept picture's colour and depth, the 3D pass's size; made at the first
+// frame that keeps one.
+bool GlRenderer::ensureKept() {
+  if (keptFbo_) return true;
+  if (keptFailed_) return false;
+  glGenRenderbuffers(1, &keptColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW_, sceneH_);
+  glGenRenderbuffers(1, &keptDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
+  glGenFramebuffers(1, &keptFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (!ok) {
+    // Everything is drawn every frame then, as before.
+    glDeleteFramebuffers(1, &keptFbo_);
+    glDeleteRenderbuffers(1, &keptColor_);
+    glDeleteRenderbuffers(1, &keptDepth_);
+    keptFbo_ = keptColor_ = keptDepth_ = 0;
+    keptFailed_ = true;
+  }
+  return ok;
+}
+
+// Colour and depth, pixel for pixel, between two framebuffers of the 3D pass's size.
+void GlRenderer::copyScene(unsigned from, unsigned to) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+}
+
 void GlRenderer::freeTargets() {
+  if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+  if (keptColor_) glDeleteRenderbuffers(1, &keptColor_);
+  if (keptDepth_) glDeleteRenderbuffers(1, &keptDepth_);
+  keptFbo_ = keptColor_ = keptDepth_ = 0;
+  keptValid_ = false;
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
@@ -344,6 +513,11 @@ void GlRenderer::frameShown() {
   if (path_ != Path::Light || fixedScale_ > 0) return;
   // Loading hitches and paused windows say nothing of the drawing cost.
   if (dt <= 0 || dt > 0.1) return;
+  // Only frames that drew the whole 3D pass say what drawing costs: one that
+  // copied the kept picture of a still board is cheap at any scale, and
+  // steering by it would leave the scale too high for the first frame the
+  // board turns or a piece is carried.
+  if (!lastDrewAll_) return;
   framePeriod_ = framePeriod_ > 0 ? framePeriod_ * 0.9 + dt * 0.1 : dt;
   // Steps of an eighth of the size at most every half second, between half
   // and full size: a frame of 60 fps with some room, never a visible pump.
@@ -594,7 +768,7 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
 
 void GlRenderer::render(const Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  stats_.draws = stats_.shadowDraws = stats_.culled = stats_.triangles = 0;
+  stats_.draws = stats_.shadowDraws = stats_.culled = stats_.triangles = stats_.kept = 0;
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
@@ -668,7 +842,8 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     const bool light = path_ == Path::Light;
     LitProgram* const litProgram = light ? (anyShadow ? &lightShadowed_ : &lightLit_) : &lit_;
     LitProgram* const unlitProgram = light ? &lightUnlit_ : &lit_;
-    for (LitProgram* p : {litProgram, unlitProgram}) {
+    LitProgram* const shinyProgram = light ? (anyShadow ? &shinyShadowed_ : &shinyLit_) : &lit_;
+    for (LitProgram* p : {litProgram, unlitProgram, shinyProgram}) {
       const Uniforms& u = p->u;
       p->shader.use();
       glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -715,12 +890,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
 
     const Material* lastMat = nullptr;
     bool blending = false;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-      const DrawItem& it = list.items[i];
-      if (light && outside(it)) {
-        stats_.culled++;
-        continue;
-      }
+    const auto draw = [&](const DrawItem& it) {
       const Material& m = *it.material;
       if (it.transparent != blending) {
         blending = it.transparent;
@@ -733,7 +903,9 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
           glDepthMask(GL_TRUE);
         }
       }
-      LitProgram* const want = m.unlit ? unlitProgram : litProgram;
+      LitProgram* const want = m.unlit                          ? unlitProgram
+                               : m.specular >= kShinySpecular ? shinyProgram
+                                                              : litProgram;
       if (want != current) {
         current = want;
         current->shader.use();
@@ -767,7 +939,78 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
                      reinterpret_cast<const void*>(static_cast<std::size_t>(s.first) * sizeof(std::uint32_t)));
       stats_.draws++;
       stats_.triangles += static_cast<int>(s.count / 3);
+    };
+
+    // 0: drawn this frame; 1: stood still since the last frame, so in the
+    // kept picture; 2: off screen (light path).
+    std::vector<std::uint8_t> how(list.items.size(), 0);
+    bool reuse = false, keep = false;
+    if (light) {
+      for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (outside(list.items[i])) {
+          how[i] = 2;
+          stats_.culled++;
+        }
+      // An opaque thing whose every drawn value is as it was last frame is
+      // still; the picture of all the still ones is kept once the same set
+      // has stood still two frames running (a piece being dragged or the
+      // board turning never costs a copy), then copied until it changes.
+      std::vector<std::uint64_t> keys, still;
+      keys.reserve(list.opaqueCount);
+      std::vector<std::uint64_t> itemKeys(list.opaqueCount, 0);
+      for (std::size_t i = 0; i < list.opaqueCount; ++i) {
+        if (how[i] == 2) continue;
+        itemKeys[i] = drawKey(list.items[i]);
+        keys.push_back(itemKeys[i]);
+      }
+      std::sort(keys.begin(), keys.end());
+      for (std::size_t i = 0; i < list.opaqueCount; ++i)
+        if (how[i] == 0 && std::binary_search(lastKeys_.begin(), lastKeys_.end(), itemKeys[i])) {
+          how[i] = 1;
+          still.push_back(itemKeys[i]);
+        }
+      lastKeys_ = std::move(keys);
+      std::sort(still.begin(), still.end());
+      Signature sig;
+      sig.add(viewProj);
+      sig.add(eye);
+      sig.add(lightViewProj);
+      sig.add(lightDir);
+      sig.add(lightColor);
+      sig.add(sky);
+      sig.add(shadowStrength);
+      sig.add(anyShadow);
+      if (anyShadow) sig.add(shadowSig_);
+      sig.add(bg);
+      sig.add(sceneW_);
+      sig.add(sceneH_);
+      for (std::uint64_t k : still) sig.add(k);
+      reuse = !still.empty() && keptValid_ && sig.h == keptSig_;
+      keep = !still.empty() && !reuse && sig.h == lastStillSig_;
+      lastStillSig_ = sig.h;
+      if (keep && !ensureKept()) keep = false;
+      if (keep) {
+        keptSig_ = sig.h;
+        keptValid_ = false;
+      }
+      if (!reuse && !keep)
+        for (std::uint8_t& h : how)
+          if (h == 1) h = 0;
     }
+
+    lastDrewAll_ = !reuse;
+    if (reuse) {
+      copyScene(keptFbo_, sceneFbo_);
+      for (std::uint8_t h : how) stats_.kept += h == 1;
+    } else if (keep) {
+      for (std::size_t i = 0; i < list.opaqueCount; ++i)
+        if (how[i] == 1) draw(list.items[i]);
+      copyScene(sceneFbo_, keptFbo_);
+      keptValid_ = true;
+      stats_.keptBuilds++;
+    }
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+      if (how[i] == 0) draw(list.items[i]);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
   }

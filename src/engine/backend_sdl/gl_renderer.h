@@ -27,8 +27,11 @@ struct DrawList;
 // both sides of every branch for every pixel), and
 // the 3D pass drawn at a lower internal resolution that follows the frame
 // time (held near 60 fps), scaled up with a linear filter; the UI is still
-// drawn at full resolution on top, so text stays sharp. Needs a current GL
-// context for its whole life.
+// drawn at full resolution on top, so text stays sharp. Flat things are lit
+// at their vertices (the shiny ones, water, per pixel), and the opaque things
+// that stand still are drawn once into a kept picture that later frames copy
+// (only what moves or changes is drawn over it). Needs a current GL context
+// for its whole life.
 class GlRenderer {
  public:
   enum class Path { Auto, Full, Light };  // Auto: Light on a software rasteriser
@@ -61,6 +64,8 @@ class GlRenderer {
     int shadowDraws = 0;
     int culled = 0;       // last frame, left out of the camera pass (off screen)
     int triangles = 0;    // last frame, camera pass
+    int kept = 0;         // last frame, opaque things copied from the kept picture, not drawn
+    int keptBuilds = 0;   // since start, times the kept picture was drawn anew
     int meshUploads = 0;  // since start
     int textureUploads = 0;
     std::size_t cachedMeshes = 0;
@@ -101,6 +106,8 @@ class GlRenderer {
   void ensureTargets(int w, int h);
   void freeTargets();
   void shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any);
+  bool ensureKept();
+  void copyScene(unsigned from, unsigned to);
   bool ensureShadowMap();
 
   struct LitProgram {
@@ -109,8 +116,9 @@ class GlRenderer {
     void lookUp();
   };
   // lit_ draws everything on the full path; the light path has a program per
-  // case instead (shadowed, lit without shadows, unlit).
-  LitProgram lit_, lightShadowed_, lightLit_, lightUnlit_;
+  // case instead (shadowed, lit without shadows, unlit), lit at the vertices,
+  // and the shiny ones lit at each pixel (their highlight is a small spot).
+  LitProgram lit_, lightShadowed_, lightLit_, lightUnlit_, shinyShadowed_, shinyLit_;
   GlShader depth_, upscale_;
   int depthModel_ = -1, depthViewProj_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -128,9 +136,19 @@ class GlRenderer {
   // up into the window's framebuffer.
   unsigned sceneTex_ = 0, emptyVao_ = 0;
   int targetW_ = 0, targetH_ = 0, sceneW_ = 0, sceneH_ = 0;
+  // Light path: the opaque things that stood still since the last frame,
+  // drawn once into a kept picture (colour and depth) that later frames copy
+  // instead of drawing them again; only what changed is drawn over it. The
+  // signature covers every value those draws read, so the picture is drawn
+  // anew the frame anything in it would look different.
+  unsigned keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
+  bool keptValid_ = false, keptFailed_ = false;
+  std::uint64_t keptSig_ = 0, lastStillSig_ = 0;
+  std::vector<std::uint64_t> lastKeys_;  // last frame's opaque things, sorted
   Path path_ = Path::Full;
   float scale_ = 1.0f, fixedScale_ = 0.0f;
-  double framePeriod_ = 0;  // smoothed seconds between frames
+  double framePeriod_ = 0;  // smoothed seconds between frames that drew everything
+  bool lastDrewAll_ = true;
   double lastFrameAt_ = 0;
   int sinceScaleStep_ = 0;
   int samples_ = 0, wantSamples_ = 4;
