@@ -136,6 +136,8 @@ int hundredthsOf(float pitch) {
 
 }  // namespace
 
+void SdlMixerDevice::preload() { loadMixer(); }
+
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
   if (const std::string& failure = loadMixer().failure; !failure.empty()) {
     why = failure;

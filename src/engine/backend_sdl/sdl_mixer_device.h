@@ -31,6 +31,9 @@ class SdlMixerDevice : public audio::AudioDevice {
   // "dummy" driver when no device opens; null with the reasons when neither
   // does.
   static std::unique_ptr<SdlMixerDevice> open(std::string& why);
+  // Loads SDL_mixer and the libraries it needs (tens of them) without
+  // opening anything, so a later open finds them loaded; safe on any thread.
+  static void preload();
 
   int play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) override;
   void stop(int voice) override;
