@@ -15,6 +15,7 @@
 #include "engine/backend_sdl/sdl_mixer_device.h"
 #include "engine/backend_sdl/sdl_platform.h"
 #include "engine/backend_sdl/ui_gl.h"
+#include "engine/ui/font.h"
 
 namespace fontanal::app {
 
@@ -44,9 +45,14 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.height = o.height;
   s.fullscreen = o.fullscreen;
   // The sound libraries (SDL_mixer and the tens it pulls in) load on a
-  // thread while the window and GL open. Sound only with a window: headless
-  // runs keep the recording null device.
-  s.alongside = engine::SdlMixerDevice::preload;
+  // thread while the window and GL open, and the UI's two faces are read
+  // there too. Sound only with a window: headless runs keep the recording
+  // null device.
+  s.alongside = [] {
+    engine::SdlMixerDevice::preload();
+    engine::ui::Font::builtin(false);
+    engine::ui::Font::builtin(true);
+  };
   auto p = openSdl(e, s, why);
   if (!p) {
     e.setAudioDevice(engine::audio::makeNullDevice());
