@@ -6,10 +6,11 @@
 #   bench/process_timing.sh BUILD_DIR [N] [CORES]
 # e.g. bench/process_timing.sh /tmp/build 11 2,3
 #
-# Cold start is given twice: to the first presented frame (the moment the
-# first SDL_GL_SwapWindow returns, taken by a small preloaded shim, so the
-# game needs no hook) and to the end of the process (that frame plus
-# closing the window and the sound device).
+# Cold start is given three times: to the first presented frame (the moment
+# the first SDL_GL_SwapWindow returns, taken by a small preloaded shim, so
+# the game needs no hook), to the tenth (so that work moved past the first
+# frame shows if it holds up the next ones), and to the end of the process
+# (one frame plus closing the window and the sound device).
 #
 # Memory: the peak of the whole process (RSS), and of its heap and anonymous
 # mappings (the game's own memory plus what the GL driver allocates on the
@@ -30,8 +31,9 @@ median_ms() {  # command... -> median wall milliseconds of n runs
   done | sort -n | awk '{a[NR]=$1} END{printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
-# The first presented frame: a shim wrapping SDL_GL_SwapWindow writes the
-# wall time of the first swap's return into $FIRST_FRAME_FILE.
+# The first presented frames: a shim wrapping SDL_GL_SwapWindow writes the
+# wall time of the first swap's return into $FIRST_FRAME_FILE and that of the
+# tenth into $FIRST_FRAME_FILE.10.
 shim=$data/first_frame.so
 cat >"$data/first_frame.c" <<'EOF'
 #define _GNU_SOURCE
@@ -43,21 +45,30 @@ void SDL_GL_SwapWindow(void* w) {
   static int done = 0;
   void (*real)(void*) = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
   real(w);
-  if (done++) return;
+  ++done;
+  if (done != 1 && done != 10) return;
   struct timespec t;
   clock_gettime(CLOCK_REALTIME, &t);
   const char* f = getenv("FIRST_FRAME_FILE");
-  FILE* o = f ? fopen(f, "w") : NULL;
+  char name[4096];
+  if (!f || snprintf(name, sizeof name, done == 1 ? "%s" : "%s.10", f) >= (int)sizeof name) return;
+  FILE* o = fopen(name, "w");
   if (o) { fprintf(o, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec); fclose(o); }
 }
 EOF
 cc -O2 -shared -fPIC -o "$shim" "$data/first_frame.c" -ldl 2>/dev/null || shim=
-median_first_frame_ms() {  # command... -> median milliseconds from launch to the first presented frame
+median_first_frames_ms() {  # command... -> median milliseconds from launch to the first and the tenth presented frame
+  local s f=$data/first_frame runs=$data/first_frames
+  : >"$runs"
   for _ in $(seq "$n"); do
-    local s f=$data/first_frame; rm -f "$f"; s=$(date +%s%N)
+    rm -f "$f" "$f.10"; s=$(date +%s%N)
     FIRST_FRAME_FILE=$f LD_PRELOAD=$shim "$@" >/dev/null 2>&1 || true
-    [ -s "$f" ] && echo $(( ($(cat "$f") - s) / 1000 ))
-  done | sort -n | awk '{a[NR]=$1} END{if (NR) printf "%.1f", a[int((NR+1)/2)]/1000; else printf "n/a"}'
+    [ -s "$f" ] && [ -s "$f.10" ] && echo $(( ($(cat "$f") - s) / 1000 )) $(( ($(cat "$f.10") - s) / 1000 )) >>"$runs"
+  done
+  [ -s "$runs" ] || { printf "n/a"; return; }
+  local med='{a[NR]=$1} END{printf "%.1f", a[int((NR+1)/2)]/1000}'
+  printf "%s ms, to the tenth %s" "$(cut -d' ' -f1 "$runs" | sort -n | awk "$med")" \
+    "$(cut -d' ' -f2 "$runs" | sort -n | awk "$med")"
 }
 
 echo "level proof, 7x7 (351), headless, 30 s game time: $(SDL_VIDEODRIVER=offscreen median_ms taskset -c "$cores" \
@@ -75,7 +86,7 @@ if command -v Xvfb >/dev/null; then
     off=false; [ $cache = empty ] && off=true
     if [ -n "$shim" ]; then
       echo "cold start to the first presented cover frame (Xvfb, $cache shader cache): $(DISPLAY=$disp SDL_VIDEODRIVER=x11 \
-        MESA_SHADER_CACHE_DISABLE=$off median_first_frame_ms taskset -c "$cores" "$bin" --frames 1 --data-dir "$data") ms"
+        MESA_SHADER_CACHE_DISABLE=$off median_first_frames_ms taskset -c "$cores" "$bin" --frames 10 --data-dir "$data") ms"
     fi
     echo "cold start, whole process with one cover frame (Xvfb, $cache shader cache): $(DISPLAY=$disp SDL_VIDEODRIVER=x11 \
       MESA_SHADER_CACHE_DISABLE=$off median_ms taskset -c "$cores" "$bin" --frames 1 --data-dir "$data") ms"

@@ -15,6 +15,7 @@
 #include "engine/backend_sdl/sdl_mixer_device.h"
 #include "engine/backend_sdl/sdl_platform.h"
 #include "engine/backend_sdl/ui_gl.h"
+#include "engine/ui/font.h"
 
 namespace fontanal::app {
 
@@ -43,11 +44,24 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
-  // Sound only with a window: headless runs keep the recording null device.
-  // The sound device opens first: the two music loops of the menus take
-  // longer to synthesize and convert for the mixer than the window and GL
-  // take to open, so they start now, each on a thread of its own. A run that
-  // opens a level plays no music until the player leaves it.
+  // The sound libraries (SDL_mixer and the tens it pulls in) load on a
+  // thread while the window and GL open, and the UI's two faces are read
+  // there too. Sound only with a window: headless runs keep the recording
+  // null device.
+  s.alongside = [] {
+    engine::SdlMixerDevice::preload();
+    engine::ui::Font::builtin(false);
+    engine::ui::Font::builtin(true);
+  };
+  auto p = openSdl(e, s, why);
+  if (!p) {
+    e.setAudioDevice(engine::audio::makeNullDevice());
+    return p;
+  }
+  // The two music loops of the menus are synthesized and converted for the
+  // mixer on threads of the device's own; the menus do not wait for them
+  // (their audio manager starts them when they are there). A run that opens
+  // a level plays no music until the player leaves it.
   std::string note;
   e.setAudioDevice(engine::openAudioDevice(&note));
   if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
@@ -58,8 +72,6 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
     }
     content::sounds::renderInBackground();
   }
-  auto p = openSdl(e, s, why);
-  if (!p) e.setAudioDevice(engine::audio::makeNullDevice());
   return p;
 }
 

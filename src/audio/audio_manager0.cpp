@@ -50,11 +50,38 @@ void AudioManager0::start() {
     if (i == 1) gameObject2 = go;
     if (i == 2) gameObject3 = go;
   }
+  // The first-run volumes are written now whether or not the music is there yet.
+  readVolumes();
+  if (takeLateClips())
+    playMusic();
+  else
+    musicWaiting_ = true;
+}
+
+bool AudioManager0::takeLateClips() {
+  bool all = true;
+  for (Sound& s : sounds) {
+    if (s.clip) continue;
+    if (lateClip) s.clip = lateClip(s.name, engine().audioDevice());
+    if (!s.clip) {
+      all = all && !lateClip;  // a sound with no clip and nowhere to get one plays nothing, as before
+      continue;
+    }
+    if (auto* src = s.source.get()) src->setClip(s.clip);
+  }
+  return all;
+}
+
+void AudioManager0::playMusic() {
   PlaySound("Chill");
   PlaySound("Musica");
 }
 
 void AudioManager0::update() {
+  if (musicWaiting_ && takeLateClips()) {
+    musicWaiting_ = false;
+    playMusic();
+  }
   if (!changedVolume) return;
   engine::Preferences& p = engine().prefs();
   volumenMusic = p.getFloatIn("Conf_music", 0.0f, 0.0f, 1.0f);
@@ -64,7 +91,7 @@ void AudioManager0::update() {
   changedVolume = false;
 }
 
-void AudioManager0::PlaySound(const std::string& name) {
+void AudioManager0::readVolumes() {
   engine::Preferences& p = engine().prefs();
   primeraVez = p.getInt("primeraVez", 0);
   if (primeraVez == 0) {
@@ -75,6 +102,10 @@ void AudioManager0::PlaySound(const std::string& name) {
   }
   volumenMusic = p.getFloatIn("Conf_music", 0.0f, 0.0f, 1.0f);
   volumenSound = p.getFloatIn("Conf_sound", 0.0f, 0.0f, 1.0f);
+}
+
+void AudioManager0::PlaySound(const std::string& name) {
+  readVolumes();
   for (Sound& s : sounds)
     if (s.name == name) {
       // Music switched off still plays, silently, so switching it back on
@@ -96,6 +127,7 @@ void AudioManager0::StopSound(const std::string& name) {
 
 void AudioManager0::onSceneLoaded(const std::string& sceneName) {
   if (!endsMenuMusic(sceneName) || instance_.get() != this) return;
+  musicWaiting_ = false;
   StopSound("Chill");
   engine::Engine& e = engine();
   // Every player this manager made goes with it (gameObject1..3 and any beyond).

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ class AudioManager0 : public engine::Behaviour {
   // Index 0 is the click (an effect), 1 and 2 the two music tracks.
   std::vector<Sound> sounds;
   engine::Ref<engine::GameObject> gameObject1, gameObject2, gameObject3;
+  // Where sounds listed without a clip get theirs: the clip of that name if it
+  // can be had now, else null. The manager asks at its start and then every
+  // frame until each has one, and starts the two music tracks together when
+  // both have come (a clip still being made holds up neither the scene's
+  // build nor its first frames).
+  std::function<engine::audio::ClipPtr(const std::string& name, const engine::audio::AudioDevice& device)> lateClip;
   float volumenMusic = 0.0f;
   float volumenSound = 0.0f;
   int primeraVez = 0;
@@ -46,6 +53,13 @@ class AudioManager0 : public engine::Behaviour {
   static void resetStatics();
 
  private:
+  // Gives the sounds without a clip theirs from lateClip; true once all have one.
+  bool takeLateClips();
+  // The first-run volumes, then the volumes as set.
+  void readVolumes();
+  void playMusic();
+
+  bool musicWaiting_ = false;  // started with a track still to come
   static inline engine::Ref<AudioManager0> instance_;
 };
 

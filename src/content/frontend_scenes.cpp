@@ -49,11 +49,14 @@ void addAudioManager(Engine& en) {
   am->sounds[0].name = "Click";
   am->sounds[0].clip = sounds::forDevice(sounds::Sound::Click, en.audioDevice());
   am->sounds[1].name = "Chill";
-  am->sounds[1].clip = sounds::forDevice(sounds::Sound::Chill, en.audioDevice());
   am->sounds[1].loop = true;
   am->sounds[2].name = "Musica";
-  am->sounds[2].clip = sounds::forDevice(sounds::Sound::Musica, en.audioDevice());
   am->sounds[2].loop = true;
+  // The loops may still be being synthesized at start-up: the manager takes
+  // them when they are there, so the first frame does not wait for them.
+  am->lateClip = [](const std::string& name, const audio::AudioDevice& device) {
+    return sounds::forDeviceIfReady(name == "Chill" ? sounds::Sound::Chill : sounds::Sound::Musica, device);
+  };
 }
 
 // Titles sit a little right of centre, clear of the back button on a narrow screen.

@@ -76,6 +76,7 @@ TEST(GameSounds, EffectsAreShortAndSoft) {
 TEST(GameSounds, RenderedOnceAndShared) {
   EXPECT_EQ(snd::chill().get(), snd::chill().get());
   EXPECT_EQ(snd::click().get(), snd::click().get());
+  EXPECT_TRUE(snd::made(snd::Sound::Chill)) << "a sound made is known to be there without waiting";
 }
 
 }  // namespace
@@ -92,6 +93,7 @@ TEST(GameSounds, SilentStandInsMatchTheRealSoundsForADeviceNobodyHears) {
     EXPECT_NEAR(quiet->seconds(), real->seconds(), 0.002f);
     EXPECT_TRUE(std::all_of(quiet->samples.begin(), quiet->samples.end(), [](auto v) { return v == 0; }));
     EXPECT_EQ(snd::forDevice(s, *recorder).get(), quiet.get());
+    EXPECT_EQ(snd::forDeviceIfReady(s, *recorder).get(), quiet.get()) << "a stand-in never has to wait";
     EXPECT_EQ(snd::silent(s).get(), quiet.get()) << "made once";
   }
 }

@@ -195,6 +195,67 @@ TEST_F(MenuAudioTest, OnlyExactNamesPlayAndStop) {
   EXPECT_NE(voiceOf("Sound_2_Musica"), nullptr);
 }
 
+// Music still being made when a menu is built (the loops synthesized at
+// start-up): the menu shows at once, writes the first-run volumes, and the
+// two loops start together on the first frame both are there; a play scene
+// opened meanwhile ends the wait.
+TEST_F(MenuAudioTest, MusicStillBeingMadeStartsBothLoopsTogetherWhenItComes) {
+  auto ready = std::make_shared<std::vector<std::string>>();  // names whose clip has come
+  auto asked = std::make_shared<int>(0);
+  e.registerScene("MenuTarde", [ready, asked](Engine& en) {
+    auto* am = en.createObject("AudioManager")->addComponent<AudioManager0>();
+    am->sounds.resize(3);
+    am->sounds[0].name = "Click";
+    am->sounds[0].clip = content::sounds::silent(content::sounds::Sound::Click);
+    am->sounds[1].name = "Chill";
+    am->sounds[1].loop = true;
+    am->sounds[2].name = "Musica";
+    am->sounds[2].loop = true;
+    am->lateClip = [ready, asked](const std::string& name, const audio::AudioDevice&) -> audio::ClipPtr {
+      ++*asked;
+      if (std::find(ready->begin(), ready->end(), name) == ready->end()) return nullptr;
+      return content::sounds::silent(name == "Chill" ? content::sounds::Sound::Chill : content::sounds::Sound::Musica);
+    };
+  });
+  open("MenuTarde");
+  EXPECT_EQ(e.prefs().getInt("primeraVez", 0), 1) << "first-run volumes written at the manager's start";
+  EXPECT_FLOAT_EQ(e.prefs().getFloat("Conf_music", -1), 0.3f);
+  ready->push_back("Musica");
+  frames(3);
+  EXPECT_EQ(plays("Chill"), 0);
+  EXPECT_EQ(plays("Musica"), 0) << "one loop alone does not start";
+  AudioManager0::instance()->PlaySound("Click");
+  EXPECT_EQ(plays("Click"), 1) << "effects do not wait for the music";
+
+  ready->push_back("Chill");
+  audio().clearEvents();
+  frames(1);
+  ASSERT_EQ(audio().events().size(), 2u) << "both loops on the same frame, and nothing else";
+  EXPECT_EQ(audio().events()[0].clip, "Chill");
+  EXPECT_EQ(audio().events()[1].clip, "Musica");
+  for (const char* player : {"Sound_1_Chill", "Sound_2_Musica"}) {
+    ASSERT_NE(voiceOf(player), nullptr) << player;
+    EXPECT_FLOAT_EQ(voiceOf(player)->volume, 0.3f) << player;
+    EXPECT_TRUE(voiceOf(player)->loop) << player;
+  }
+  const int askedOnceThere = *asked;
+  frames(3);
+  EXPECT_EQ(*asked, askedOnceThere) << "no more asking once both have come";
+  EXPECT_EQ(plays("Chill"), 1);
+
+  // Still waiting when a play scene opens: the music never starts there.
+  ready->clear();
+  AudioManager0::resetStatics();
+  open("MenuTarde");
+  shared::UIManagerSelScript0::parte = 1;
+  ASSERT_TRUE(e.loadSceneNow("Levely5"));
+  ready->assign({"Chill", "Musica"});
+  audio().clearEvents();
+  frames(3);
+  EXPECT_EQ(plays("Chill"), 0);
+  EXPECT_EQ(AudioManager0::instance(), nullptr);
+}
+
 // ---------------------------------------------------------------- older manager, effects player
 
 audio::ClipPtr clip(const char* name, float seconds) {

@@ -87,10 +87,15 @@ TEST_F(Mixer, APreparedClipIsConvertedOnceAndPlaysAndALeftOverPreparationEndsWit
   ASSERT_NE(dev, nullptr) << why;
   auto clip = std::make_shared<const audio::Clip>(audio::Synth::tone("Chill", 220, 2.0f));
   dev->prepare([clip] { return clip; });
-  // Played at once: it waits for the preparing thread or converts it itself;
-  // either way one copy is kept.
+  // Played at once: it waits for the preparing thread (starting on an update)
+  // or converts it itself; either way one copy is kept.
   const int v = dev->play(clip, 1.0f, 1.0f, true);
   ASSERT_GT(v, 0);
+  EXPECT_TRUE(dev->playing(v));
+  ASSERT_TRUE(within(3.0f, [&] {
+    dev->update(0);
+    return dev->waitingVoices() == 0;
+  }));
   EXPECT_TRUE(dev->playing(v));
   EXPECT_EQ(dev->cachedChunks(), 1u);
   dev->stop(v);
@@ -103,6 +108,54 @@ TEST_F(Mixer, APreparedClipIsConvertedOnceAndPlaysAndALeftOverPreparationEndsWit
   });
   dev.reset();
   EXPECT_TRUE(made);
+}
+
+TEST_F(Mixer, PlaysOfAClipStillBeingConvertedReturnAtOnceAndStartTogetherOnAnUpdate) {
+  std::string why;
+  auto dev = SdlMixerDevice::open(why);
+  ASSERT_NE(dev, nullptr) << why;
+  // A minute of stereo at a quarter of the device's rate: the preparing
+  // thread takes a good while to convert it.
+  audio::Clip long_;
+  long_.name = "Chill";
+  long_.sampleRate = 11025;
+  long_.channels = 2;
+  long_.samples.resize(60 * 11025 * 2);
+  for (std::size_t i = 0; i < long_.samples.size(); ++i) long_.samples[i] = static_cast<std::int16_t>((i * 37) % 2000);
+  auto chill = std::make_shared<const audio::Clip>(std::move(long_));
+  auto musica = std::make_shared<const audio::Clip>(audio::Synth::tone("Musica", 330, 0.5f));
+  auto click = std::make_shared<const audio::Clip>(audio::Synth::tone("Click", 900, 0.05f));
+  dev->prepare([chill] { return chill; });
+  SDL_Delay(20);  // the worker has the clip and is converting it
+
+  const int a = dev->play(chill, 0.5f, 1.0f, true);
+  const int b = dev->play(musica, 1.0f, 1.0f, true);  // a loop played meanwhile joins the waiting one
+  const int c = dev->play(click, 1.0f, 1.0f, false);  // a one-shot waits for nobody
+  const int d = dev->play(musica, 1.0f, 1.0f, true);
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(dev->waitingVoices(), 3u);
+  for (int v : {a, b, c, d}) EXPECT_TRUE(dev->playing(v)) << v;
+  EXPECT_EQ(dev->channelVolume(c), 128) << "the one-shot is on a channel already";
+  dev->setVolume(a, 0.25f);
+  EXPECT_EQ(dev->channelVolume(a), 32) << "a waiting voice takes volume changes";
+  dev->stop(d);
+  EXPECT_FALSE(dev->playing(d)) << "and stops";
+  EXPECT_EQ(dev->waitingVoices(), 2u);
+
+  bool split = false;
+  ASSERT_TRUE(within(20.0f, [&] {
+    dev->update(0);
+    split = split || dev->waitingVoices() == 1;
+    return dev->waitingVoices() == 0;
+  }));
+  EXPECT_FALSE(split) << "the two loops start on the same update";
+  // Each at its volume; the stopped one never started.
+  EXPECT_TRUE(dev->playing(a));
+  EXPECT_TRUE(dev->playing(b));
+  EXPECT_FALSE(dev->playing(d));
+  EXPECT_EQ(dev->channelVolume(a), 32);
+  EXPECT_EQ(dev->channelVolume(b), 128);
+  EXPECT_EQ(dev->cachedChunks(), 3u) << "the long clip converted once, by its worker";
 }
 
 TEST_F(Mixer, AnUnknownDriverFallsBackToTheDummyDriver) {

@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/null_audio_device.h"
 #include "engine/backend_sdl/png_writer.h"
@@ -459,6 +461,54 @@ TEST_F(GlRender, MinimisingPausesTimeAndSoundAndClosingQuits) {
 }  // namespace
 
 namespace {
+
+// Work handed to open runs on a thread of its own while the window opens and
+// is done when open returns, whether a window opened or not. Meanwhile SDL's
+// video starts with an empty compose table unless the caller named one; the
+// caller's environment is as it was afterwards.
+TEST(SdlWindowOpen, WorkAlongsideIsDoneWhenOpenReturnsAndTheEnvironmentIsPutBack) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::string driver = std::getenv("SDL_VIDEODRIVER");
+  struct Case {
+    const char* videoDriver;
+    const char* composeFile;  // the caller's, null for none
+    bool opens;
+  };
+  for (const Case& c : {Case{driver.c_str(), nullptr, true}, Case{driver.c_str(), "/tmp/my-compose", true},
+                        Case{"no-such-driver", nullptr, false}}) {
+    SCOPED_TRACE(std::string(c.videoDriver) + (c.composeFile ? " with a compose file" : ""));
+    setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    if (c.composeFile)
+      setenv("XCOMPOSEFILE", c.composeFile, 1);
+    else
+      unsetenv("XCOMPOSEFILE");
+    std::atomic<bool> done{false};
+    std::thread::id ranOn;
+    std::string composeSeen = "(none)";
+    SdlPlatform::Settings s;
+    s.width = kW;
+    s.height = kH;
+    s.hidden = true;
+    s.vsync = false;
+    s.alongside = [&] {
+      ranOn = std::this_thread::get_id();
+      if (const char* f = std::getenv("XCOMPOSEFILE")) composeSeen = f;
+      SDL_Delay(30);  // open has to wait for it
+      done = true;
+    };
+    Engine e;
+    std::string why;
+    auto window = SdlPlatform::open(e, s, why);
+    EXPECT_EQ(window != nullptr, c.opens) << why;
+    EXPECT_TRUE(done);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(composeSeen, c.composeFile ? c.composeFile : "/dev/null");
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_EQ(after ? std::string(after) : "(none)", c.composeFile ? c.composeFile : "(none)");
+  }
+  setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  unsetenv("XCOMPOSEFILE");
+}
 
 // The light path (software rasterisers) draws the 3D pass smaller and scales
 // it up, with one filtered shadow tap: the picture stays full size and close

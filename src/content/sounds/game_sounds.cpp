@@ -1,6 +1,7 @@
 #include "content/sounds/game_sounds.h"
 
 #include <array>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -196,6 +197,9 @@ Score scoreOf(Sound s) {
 
 constexpr int kSounds = 6;
 
+// Set once a clip is made, so asking whether it is there never waits.
+std::array<std::atomic<bool>, kSounds * 2> made_{};
+
 // One real and one silent clip per sound for the whole run.
 ClipPtr cached(Sound s, bool heard) {
   static std::array<std::once_flag, kSounds * 2> once;
@@ -203,7 +207,10 @@ ClipPtr cached(Sound s, bool heard) {
   // are torn down at exit.
   static std::array<ClipPtr*, kSounds * 2> clips{};
   const auto i = static_cast<std::size_t>(s) * 2 + (heard ? 1 : 0);
-  std::call_once(once[i], [&] { clips[i] = new ClipPtr(heard ? render(scoreOf(s)) : standIn(scoreOf(s))); });
+  std::call_once(once[i], [&] {
+    clips[i] = new ClipPtr(heard ? render(scoreOf(s)) : standIn(scoreOf(s)));
+    made_[i].store(true, std::memory_order_release);
+  });
   return *clips[i];
 }
 
@@ -212,6 +219,11 @@ ClipPtr cached(Sound s, bool heard) {
 ClipPtr clip(Sound s) { return cached(s, true); }
 ClipPtr silent(Sound s) { return cached(s, false); }
 ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device) { return device.audible() ? clip(s) : silent(s); }
+bool made(Sound s) { return made_[static_cast<std::size_t>(s) * 2 + 1].load(std::memory_order_acquire); }
+ClipPtr forDeviceIfReady(Sound s, const engine::audio::AudioDevice& device) {
+  if (device.audible() && !made(s)) return nullptr;
+  return forDevice(s, device);
+}
 
 ClipPtr click() { return clip(Sound::Click); }
 ClipPtr chill() { return clip(Sound::Chill); }

@@ -22,6 +22,11 @@ engine::audio::ClipPtr silent(Sound s);
 // What a scene hands its sound players: the real sound when the device can be
 // heard, else the silent stand-in, so headless runs never synthesize music.
 engine::audio::ClipPtr forDevice(Sound s, const engine::audio::AudioDevice& device);
+// Whether the sound as heard has been made already (never waits).
+bool made(Sound s);
+// forDevice without waiting: null while the sound a device hears is still
+// being synthesized on another thread (the menu music at start-up).
+engine::audio::ClipPtr forDeviceIfReady(Sound s, const engine::audio::AudioDevice& device);
 
 // Starts rendering the effects on a worker thread (the music loops are made
 // by the sound device's own preparing threads, which convert them as well).

@@ -382,11 +382,15 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   // than the map's anyway.
   if (path_ == Path::Light) shadowSize_ = 1024;
   const std::string head = "#version 330 core\n";
-  if (!lit_.shader.build(kLitVs, (head + kLitFsInputs + kLitFs).c_str(), why) ||
-      !depth_.build(kDepthVs, kDepthFs, why) || !upscale_.build(kUpscaleVs, kUpscaleFs, why))
-    return false;
-  lit_.lookUp();
-  if (path_ == Path::Light) {
+  // Only the programs of the path taken: neither path draws with the other's,
+  // and each program is a compile at start, the costlier on an empty shader
+  // cache.
+  if (!depth_.build(kDepthVs, kDepthFs, why)) return false;
+  if (path_ == Path::Full) {
+    if (!lit_.shader.build(kLitVs, (head + kLitFsInputs + kLitFs).c_str(), why)) return false;
+    lit_.lookUp();
+  } else {
+    if (!upscale_.build(kUpscaleVs, kUpscaleFs, why)) return false;
     const std::string variants[5] = {head + "#define SHADOW\n" + kLightFs, head + kLightFs,
                                      head + "#define UNLIT\n" + kLightFs,
                                      head + "#define SHADOW\n" + kLitFsInputs + kShinyFs,

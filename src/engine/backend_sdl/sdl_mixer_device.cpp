@@ -129,7 +129,14 @@ std::vector<std::int16_t> resampled(const audio::Clip& c, float pitch) {
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+int hundredthsOf(float pitch) {
+  const int h = static_cast<int>(std::lround(pitch * 100.0f));
+  return h > 0 ? h : 100;
+}
+
 }  // namespace
+
+void SdlMixerDevice::preload() { loadMixer(); }
 
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
   if (const std::string& failure = loadMixer().failure; !failure.empty()) {
@@ -195,8 +202,7 @@ Mix_Chunk* SdlMixerDevice::convert(const audio::Clip& clip, int hundredths) {
 }
 
 Mix_Chunk* SdlMixerDevice::chunkFor(const audio::ClipPtr& clip, float pitch) {
-  int hundredths = static_cast<int>(std::lround(pitch * 100.0f));
-  if (hundredths <= 0) hundredths = 100;
+  const int hundredths = hundredthsOf(pitch);
   const auto key = std::make_pair(clip.get(), hundredths);
   {
     std::unique_lock lock(mutex_);
@@ -253,8 +259,46 @@ int SdlMixerDevice::channelOf(int voice) const {
 
 int SdlMixerDevice::play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) {
   if (!clip) return 0;
+  if (hundredthsOf(pitch) == 100 && (stillConverting(clip) || (loop && !pending_.empty()))) {
+    // A preparing thread is still converting it (the menu music at start):
+    // the voice waits for it instead of the frame, and starts on the first
+    // update after every waiting voice's clip is ready. A loop played while
+    // others wait joins them, so music started together stays in step.
+    const int id = nextVoice_++;
+    pending_.push_back(Pending{id, clip, volume, loop});
+    return id;
+  }
   Mix_Chunk* chunk = chunkFor(clip, pitch);
   if (!chunk) return 0;
+  return start(nextVoice_++, clip, chunk, volume, loop);
+}
+
+bool SdlMixerDevice::stillConverting(const audio::ClipPtr& clip) const {
+  std::lock_guard lock(mutex_);
+  return converting_.count(clip.get()) != 0;
+}
+
+std::vector<SdlMixerDevice::Pending>::iterator SdlMixerDevice::pendingOf(int voice) {
+  return std::find_if(pending_.begin(), pending_.end(), [voice](const Pending& p) { return p.voice == voice; });
+}
+
+const SdlMixerDevice::Pending* SdlMixerDevice::pendingOf(int voice) const {
+  for (const Pending& p : pending_)
+    if (p.voice == voice) return &p;
+  return nullptr;
+}
+
+void SdlMixerDevice::startPending() {
+  if (pending_.empty()) return;
+  for (const Pending& p : pending_)
+    if (stillConverting(p.clip)) return;
+  std::vector<Pending> ready;
+  ready.swap(pending_);
+  for (const Pending& p : ready)
+    if (Mix_Chunk* chunk = chunkFor(p.clip, 1.0f)) start(p.voice, p.clip, chunk, p.volume, p.loop);
+}
+
+int SdlMixerDevice::start(int id, const audio::ClipPtr& clip, Mix_Chunk* chunk, float volume, bool loop) {
   int channel = -1;
   for (std::size_t ch = 0; ch < channelVoice_.size() && channel < 0; ++ch)
     if (channelVoice_[ch] == 0 || !mix().Playing(static_cast<int>(ch))) channel = static_cast<int>(ch);
@@ -270,13 +314,16 @@ int SdlMixerDevice::play(const audio::ClipPtr& clip, float volume, float pitch, 
   mix().Volume(channel, mixVolume(volume));
   if (mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) return 0;
   if (paused_) mix().Pause(channel);
-  const int id = nextVoice_++;
   channelVoice_[static_cast<std::size_t>(channel)] = id;
   channelClip_[static_cast<std::size_t>(channel)] = clip;
   return id;
 }
 
 void SdlMixerDevice::stop(int voice) {
+  if (auto p = pendingOf(voice); p != pending_.end()) {
+    pending_.erase(p);
+    return;
+  }
   const int ch = channelOf(voice);
   if (ch < 0) return;
   mix().HaltChannel(ch);
@@ -285,16 +332,23 @@ void SdlMixerDevice::stop(int voice) {
 }
 
 void SdlMixerDevice::setVolume(int voice, float volume) {
+  if (auto p = pendingOf(voice); p != pending_.end()) {
+    p->volume = volume;
+    return;
+  }
   const int ch = channelOf(voice);
   if (ch >= 0 && mix().Playing(ch)) mix().Volume(ch, mixVolume(volume));
 }
 
 bool SdlMixerDevice::playing(int voice) const {
+  // A voice waiting for its clip plays as far as its players can tell.
+  if (pendingOf(voice)) return true;
   const int ch = channelOf(voice);
   return ch >= 0 && mix().Playing(ch) != 0;
 }
 
 int SdlMixerDevice::channelVolume(int voice) const {
+  if (const Pending* p = pendingOf(voice)) return mixVolume(p->volume);
   const int ch = channelOf(voice);
   return ch >= 0 && mix().Playing(ch) ? mix().Volume(ch, -1) : -1;
 }
@@ -309,6 +363,7 @@ void SdlMixerDevice::pauseAll(bool paused) {
 }
 
 void SdlMixerDevice::update(float) {
+  startPending();
   // A channel that finished lets go of its clip; copies of clips nobody
   // holds any more go.
   for (std::size_t ch = 0; ch < channelClip_.size(); ++ch)

@@ -31,6 +31,9 @@ class SdlMixerDevice : public audio::AudioDevice {
   // "dummy" driver when no device opens; null with the reasons when neither
   // does.
   static std::unique_ptr<SdlMixerDevice> open(std::string& why);
+  // Loads SDL_mixer and the libraries it needs (tens of them) without
+  // opening anything, so a later open finds them loaded; safe on any thread.
+  static void preload();
 
   int play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) override;
   void stop(int voice) override;
@@ -46,11 +49,16 @@ class SdlMixerDevice : public audio::AudioDevice {
   int channelVolume(int voice) const;
   // Converted clips held, one per clip and pitch.
   std::size_t cachedChunks() const;
+  // Voices played whose clip is still being converted, not yet on a channel.
+  std::size_t waitingVoices() const { return pending_.size(); }
 
   // Makes clips and converts them for the mixer on threads of the device's
-  // own, one a clip, so long ones (the music) are ready by their first play
-  // without holding up whatever the caller does meanwhile. A play of a clip
-  // still being converted waits for it. `make` runs on the worker.
+  // own, one a clip, so long ones (the music) get ready without holding up
+  // whatever the caller does meanwhile. A play of a clip still being
+  // converted returns at once: its voice counts as playing and takes volume
+  // changes and stops, and it starts on the first update once every such
+  // waiting voice's clip is ready (all of them on that same update, so loops
+  // started together stay in step). `make` runs on the worker.
   void prepare(std::function<audio::ClipPtr()> make);
 
  private:
@@ -59,7 +67,19 @@ class SdlMixerDevice : public audio::AudioDevice {
     std::weak_ptr<const audio::Clip> clip;
     Mix_Chunk* chunk = nullptr;
   };
+  // A voice whose clip a preparing thread is still converting.
+  struct Pending {
+    int voice = 0;
+    audio::ClipPtr clip;
+    float volume = 1.0f;
+    bool loop = false;
+  };
   Mix_Chunk* chunkFor(const audio::ClipPtr& clip, float pitch);
+  bool stillConverting(const audio::ClipPtr& clip) const;
+  std::vector<Pending>::iterator pendingOf(int voice);
+  const Pending* pendingOf(int voice) const;
+  void startPending();
+  int start(int voice, const audio::ClipPtr& clip, Mix_Chunk* chunk, float volume, bool loop);
   static Mix_Chunk* convert(const audio::Clip& clip, int hundredths);
   int channelOf(int voice) const;
 
@@ -73,6 +93,7 @@ class SdlMixerDevice : public audio::AudioDevice {
   std::vector<std::thread> preparing_;
   std::vector<int> channelVoice_;            // voice id on each channel, 0 when free
   std::vector<audio::ClipPtr> channelClip_;  // what each channel plays, held until it ends
+  std::vector<Pending> pending_;             // in the order they were played
   int nextVoice_ = 1;
   bool paused_ = false;
   bool sdlAudio_ = false, mixer_ = false;

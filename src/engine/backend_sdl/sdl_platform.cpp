@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <system_error>
 
 #include "engine/audio/audio_device.h"
 
@@ -12,6 +14,26 @@ namespace fontanal::engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// The game takes no text input, so the X input method SDL opens as its video
+// starts needs no compose table, and reading the locale's (thousands of
+// lines) took SDL's video start from about 12 ms to 30. Only while the
+// window opens, only when the player has not named a table, and put back
+// before anything can start a program that would inherit it.
+class NoComposeTable {
+ public:
+  NoComposeTable() : set_(!std::getenv("XCOMPOSEFILE")) {
+    if (set_) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv("XCOMPOSEFILE");
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_;
+};
 
 bool mapKey(SDL_Keycode k, Key& out) {
   switch (k) {
@@ -64,6 +86,20 @@ bool mapKey(SDL_Keycode k, Key& out) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s, std::string& why) {
+  // Declared first, so gone last: the environment is put back only after the
+  // work alongside has finished.
+  const NoComposeTable noCompose;
+  // SDL is loaded before the work alongside starts: libraries that need it
+  // then find it there instead of the two loads queueing for the loader.
+  SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::future<void> alongside;  // waits for the work in its destructor
+  if (s.alongside) {
+    try {
+      alongside = std::async(std::launch::async, s.alongside);
+    } catch (const std::system_error&) {
+      s.alongside();  // no thread to be had: done here first, then
+    }
+  }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   const char* envDriver = std::getenv("SDL_VIDEODRIVER");
   const bool forceOffscreen = s.preferOffscreen && (!envDriver || !*envDriver);

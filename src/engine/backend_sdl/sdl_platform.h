@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ class SdlPlatform : public Platform {
     // Auto: the light path on a software rasteriser, the full one elsewhere.
     GlRenderer::Path renderPath = GlRenderer::Path::Auto;
     float renderScale = 0;  // light path: a fixed 3D scale in (0, 1]; 0 follows the frame time
+    // Work of the caller's that calls no SDL (loading libraries, say), done
+    // on a thread of its own while SDL's video starts and the window and GL
+    // open; finished before open returns, whatever the outcome.
+    std::function<void()> alongside;
   };
 
   // Opens the window; null with a reason when SDL or GL cannot.
