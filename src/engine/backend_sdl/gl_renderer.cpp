@@ -824,14 +824,22 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   bool anyShadow = false;
   if (shadows && shadowStrength > 0) shadowPass(list, lightDir, lightViewProj, anyShadow);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glViewport(0, 0, sceneW_, sceneH_);
   const Vec4 bg = cam ? cam->backgroundColor : Vec4(0.2f, 0.2f, 0.22f, 1);
+  // Nothing in 3D on the light path (the cover, the menus): the window is
+  // cleared to the background and the UI drawn straight into it. The same
+  // picture as an empty 3D pass scaled up, without the 3D target's clear and
+  // the upscale, which are also pipeline states a software rasteriser
+  // compiles before its first frame.
+  pictureInWindow_ = path_ == Path::Light && list.items.empty();
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!pictureInWindow_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneW_, sceneH_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  if (cam) {
+  if (cam && !pictureInWindow_) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
     const Vec3 eye = cam->transform()->position();
@@ -1021,8 +1029,12 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
 
   // Below full scale the 3D picture is filtered up straight into the window's
   // framebuffer, and the UI drawn over it there at full resolution.
-  const unsigned finalFbo = sceneTex_ ? 0 : sceneFbo_;
-  if (sceneTex_) {
+  const unsigned finalFbo = sceneTex_ || pictureInWindow_ ? 0 : sceneFbo_;
+  if (pictureInWindow_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (sceneTex_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1066,8 +1078,8 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   w = targetW_;
   h = targetH_;
   // Scaled up, the finished picture is only in the window's framebuffer.
-  GLuint src = sceneTex_ ? 0 : sceneFbo_;
-  if (samples_ > 0 && !sceneTex_) {
+  GLuint src = sceneTex_ || pictureInWindow_ ? 0 : sceneFbo_;
+  if (samples_ > 0 && src != 0) {
     // Samples cannot be read directly: resolve into a plain buffer first.
     if (!resolveFbo_) {
       glGenRenderbuffers(1, &resolveColor_);

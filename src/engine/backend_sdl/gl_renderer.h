@@ -149,6 +149,7 @@ class GlRenderer {
   float scale_ = 1.0f, fixedScale_ = 0.0f;
   double framePeriod_ = 0;  // smoothed seconds between frames that drew everything
   bool lastDrewAll_ = true;
+  bool pictureInWindow_ = false;  // last frame: no 3D, drawn straight into the window
   double lastFrameAt_ = 0;
   int sinceScaleStep_ = 0;
   int samples_ = 0, wantSamples_ = 4;

@@ -38,12 +38,15 @@ void main() {
 }
 )";
 
-// One fragment shader per kind of quad, picked per batch (a batch never mixes
-// kinds: it shares one texture, and solids, glyphs and images each have their
-// own). A software rasteriser runs both sides of a per-pixel branch for every
-// pixel, so one shader switching on the mode paid for all three. No discard:
-// with this blending an alpha of 0 leaves the pixel as it was anyway.
-const char* kFragmentHead = R"(#version 330 core
+// One fragment shader for every kind of quad, with nothing to branch on (a
+// software rasteriser runs both sides of a per-pixel branch for every
+// pixel): solids read the one white texel, glyphs an atlas of white texels
+// whose alpha is the coverage, and a glyph's shape is so large that the
+// rounded-box edge leaves it whole. One program and one texture format make
+// one pipeline state for the whole UI, which a software rasteriser compiles
+// once, before the first frame, instead of once per kind. No discard: with
+// this blending an alpha of 0 leaves the pixel as it was anyway.
+const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -55,17 +58,6 @@ float roundBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + vec2(r);
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-)";
-
-const char* kFragmentSolid = R"(
-void main() {
-  vec4 c = vColor;
-  c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
-  frag = c;
-}
-)";
-
-const char* kFragmentImage = R"(
 void main() {
   vec4 c = vColor * texture(uTex, vUv);
   c.a *= clamp(0.5 - roundBox(vLocal, vShape.xy, vShape.z), 0.0, 1.0);
@@ -73,13 +65,8 @@ void main() {
 }
 )";
 
-const char* kFragmentGlyph = R"(
-void main() {
-  vec4 c = vColor;
-  c.a *= texture(uTex, vUv).r;
-  frag = c;
-}
-)";
+// A glyph's half size: far beyond any screen, so its edge factor is exactly 1.
+constexpr float kGlyphShape = 1e6f;
 
 constexpr int kFloatsPerVertex = 15;  // pos 2, uv 2, colour 4, local 2, shape 3, mode 1, pad 1
 
@@ -95,11 +82,7 @@ UiGl::~UiGl() {
 
 bool UiGl::init(std::string& why) {
   if (ready_) return true;
-  const char* bodies[3] = {kFragmentSolid, kFragmentImage, kFragmentGlyph};
-  for (int k = 0; k < 3; ++k) {
-    const std::string fs = std::string(kFragmentHead) + bodies[k];
-    if (!shaders_[k].build(kVertex, fs.c_str(), why)) return false;
-  }
+  if (!shader_.build(kVertex, kFragment, why)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -151,10 +134,12 @@ unsigned UiGl::textureOf(const ui::UiQuad& q) {
   t.version = version;
   glBindTexture(GL_TEXTURE_2D, t.id);
   if (q.kind == ui::UiQuad::Kind::Glyph) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, q.atlas->width(), q.atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 q.atlas->pixels().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // White with the coverage as alpha: the images' format, so glyphs share their pipeline state.
+    const std::vector<std::uint8_t>& cover = q.atlas->pixels();
+    std::vector<std::uint8_t> rgba(cover.size() * 4, 255);
+    for (std::size_t i = 0; i < cover.size(); ++i) rgba[i * 4 + 3] = cover[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, q.atlas->width(), q.atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -208,7 +193,7 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
   for (const ui::UiQuad& q : quads) {
     const bool glyph = q.kind == ui::UiQuad::Kind::Glyph;
     const float grow = glyph ? 0.0f : 1.0f;
-    const float hw = q.rect.w * 0.5f, hh = q.rect.h * 0.5f;
+    const float hw = glyph ? kGlyphShape : q.rect.w * 0.5f, hh = glyph ? kGlyphShape : q.rect.h * 0.5f;
     const float mode = glyph ? 2.0f : q.kind == ui::UiQuad::Kind::Texture ? 1.0f : 0.0f;
     const float du = (q.uv.z - q.uv.x) / std::max(q.rect.w, 1e-6f) * grow;
     const float dv = (q.uv.w - q.uv.y) / std::max(q.rect.h, 1e-6f) * grow;
@@ -252,12 +237,9 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
                  GL_STATIC_DRAW);
   }
 
-  for (GlShader& sh : shaders_) {
-    sh.use();
-    glUniform2f(sh.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
-    glUniform1i(sh.uniform("uTex"), 0);
-  }
-  int current = -1;
+  shader_.use();
+  glUniform2f(shader_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+  glUniform1i(shader_.uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -284,11 +266,6 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
            scissorOf(quads[end].clip) == clip)
       ++end;
     if (clip[2] > 0 && clip[3] > 0) {
-      const int want = isGlyph(quads[first]) ? 2 : tex == white_ ? 0 : 1;
-      if (want != current) {
-        current = want;
-        shaders_[want].use();
-      }
       glBindTexture(GL_TEXTURE_2D, tex);
       glScissor(clip[0], clip[1], clip[2], clip[3]);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,

@@ -42,7 +42,7 @@ class UiGl {
   unsigned textureOf(const ui::UiQuad& q);
   void evict();
 
-  GlShader shaders_[3];  // solid, image, glyph
+  GlShader shader_;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   std::size_t indexQuads_ = 0;
   unsigned white_ = 0;
