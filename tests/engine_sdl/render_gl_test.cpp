@@ -71,15 +71,8 @@ class GlRender : public ::testing::Test {
     setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 0);
   }
   void SetUp() override {
-    SdlPlatform::Settings s;
-    s.width = kW;
-    s.height = kH;
-    s.hidden = true;
-    s.vsync = false;
-    std::string why;
-    window = SdlPlatform::open(e, s, why);
+    const std::string why = open(GlRenderer::Path::Auto, 0);
     if (!window) GTEST_SKIP() << "no GL 3.3 context here: " << why;
-    e.setPlatform(window.get());
     cam = e.createObject("Main Camera");
     cam->setTag("MainCamera");
     auto* c = cam->addComponent<Camera>();
@@ -96,6 +89,28 @@ class GlRender : public ::testing::Test {
     m->transparent = colour.a < 1.0f;
     g->addComponent<MeshRenderer>(square(s), m);
     return g;
+  }
+  // A window on the engine, on the given path and scale (0: the renderer's
+  // own); why it could not open, if it could not.
+  std::string open(GlRenderer::Path path, float scale) {
+    e.setPlatform(nullptr);
+    window.reset();
+    SdlPlatform::Settings s;
+    s.width = kW;
+    s.height = kH;
+    s.hidden = true;
+    s.vsync = false;
+    s.renderPath = path;
+    s.renderScale = scale;
+    std::string why;
+    window = SdlPlatform::open(e, s, why);
+    if (window) e.setPlatform(window.get());
+    return why;
+  }
+  // A new window in the middle of a test, which must open.
+  void reopen(GlRenderer::Path path, float scale) {
+    const std::string why = open(path, scale);
+    EXPECT_TRUE(window) << why;
   }
   Picture shot() {
     Picture p;
@@ -531,21 +546,7 @@ TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
   red->transform()->setEulerAngles(Vec3(90, 0, 0));
   red->transform()->setPosition(Vec3(-20, 1, -10));
 
-  auto open = [&](GlRenderer::Path path, float scale) {
-    e.setPlatform(nullptr);
-    window.reset();
-    SdlPlatform::Settings s;
-    s.width = kW;
-    s.height = kH;
-    s.hidden = true;
-    s.vsync = false;
-    s.renderPath = path;
-    s.renderScale = scale;
-    std::string why;
-    window = SdlPlatform::open(e, s, why);
-    EXPECT_TRUE(window) << why;
-    if (window) e.setPlatform(window.get());
-  };
+  const auto open = [&](GlRenderer::Path path, float scale) { reopen(path, scale); };
   open(GlRenderer::Path::Full, 0);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->renderer().path(), GlRenderer::Path::Full);
@@ -602,21 +603,7 @@ TEST_F(GlRender, TheKeptPictureOfStillThingsGivesTheSamePixels) {
   glass->transform()->setEulerAngles(Vec3(90, 0, 0));
   glass->transform()->setPosition(Vec3(15, 5, 5));
 
-  auto open = [&] {
-    e.setPlatform(nullptr);
-    window.reset();
-    SdlPlatform::Settings s;
-    s.width = kW;
-    s.height = kH;
-    s.hidden = true;
-    s.vsync = false;
-    s.renderPath = GlRenderer::Path::Light;
-    s.renderScale = 0.5f;
-    std::string why;
-    window = SdlPlatform::open(e, s, why);
-    EXPECT_TRUE(window) << why;
-    if (window) e.setPlatform(window.get());
-  };
+  const auto open = [&] { reopen(GlRenderer::Path::Light, 0.5f); };
   // A new window has kept nothing: its first picture draws everything.
   const auto drawnAfresh = [&] {
     open();

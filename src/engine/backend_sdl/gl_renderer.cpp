@@ -19,7 +19,9 @@ namespace fontanal::engine {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// What the vertex shaders of both paths take: the mesh's vertex and the
+// draw's matrices; each is "#version", these, then its body.
+const char* kVsInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,6 +32,9 @@ uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvST;
 uniform float uNormalOffset;
+)";
+
+const char* kLitVs = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -130,17 +135,7 @@ void main() {
 // anyway. What differs is the highlight, weak on everything but water, which
 // keeps the per-pixel shader below. The signed terms are passed so a face
 // seen from behind (double-sided things) is lit as the full shader lights it.
-const char* kLightVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUvST;
-uniform float uNormalOffset;
+const char* kLightVs = R"(
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform float uSpecular;
@@ -387,7 +382,8 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   // cache.
   if (!depth_.build(kDepthVs, kDepthFs, why)) return false;
   if (path_ == Path::Full) {
-    if (!lit_.shader.build(kLitVs, (head + kLitFsInputs + kLitFs).c_str(), why)) return false;
+    if (!lit_.shader.build((head + kVsInputs + kLitVs).c_str(), (head + kLitFsInputs + kLitFs).c_str(), why))
+      return false;
     lit_.lookUp();
   } else {
     if (!upscale_.build(kUpscaleVs, kUpscaleFs, why)) return false;
@@ -397,7 +393,8 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
                                      head + kLitFsInputs + kShinyFs};
     LitProgram* programs[5] = {&lightShadowed_, &lightLit_, &lightUnlit_, &shinyShadowed_, &shinyLit_};
     for (int k = 0; k < 5; ++k) {
-      if (!programs[k]->shader.build(k < 3 ? kLightVs : kLitVs, variants[k].c_str(), why)) return false;
+      const std::string vs = head + kVsInputs + (k < 3 ? kLightVs : kLitVs);
+      if (!programs[k]->shader.build(vs.c_str(), variants[k].c_str(), why)) return false;
       programs[k]->lookUp();
     }
   }
