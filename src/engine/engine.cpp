@@ -41,6 +41,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
   ++objectsStamp_;
+  ++structureStamp_;
   if (!builds_.empty()) {
     go->pendingActivation_ = true;
     builds_.back().push_back(go);
@@ -141,6 +142,7 @@ void Engine::freeSubtree(GameObject* go) {
     }
   };
   Walk::collect(go, all);
+  ++structureStamp_;
   for (GameObject* g : all) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) {
@@ -194,6 +196,7 @@ void Engine::flushDestroyed() {
       }
       c->destroying();
       c->life_.reset();
+      ++structureStamp_;
       forgetBehaviours([c](Behaviour* b) { return b == c; });
       std::erase_if(startQueue_, [c](Behaviour* b) { return b == c; });
       std::erase_if(g->components_, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });

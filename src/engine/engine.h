@@ -126,6 +126,11 @@ class Engine {
   // search while it stays the same.
   std::uint64_t objectsStamp() const { return objectsStamp_; }
   void noteObjectsChanged() { ++objectsStamp_; }
+  // Bumped when an object is made or freed, moves to another parent, or gains
+  // or loses a component: a cached walk of the hierarchy (the UI layout) holds
+  // while it stays the same.
+  std::uint64_t structureStamp() const { return structureStamp_; }
+  void noteStructureChanged() { ++structureStamp_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // ---- templates
@@ -274,6 +279,7 @@ class Engine {
   std::uint64_t lastSync_ = 0;
   std::size_t syncedCount_ = 0;
   std::uint64_t objectsStamp_ = 0;
+  std::uint64_t structureStamp_ = 0;
   Input input_;
   InputScript script_;
   std::unique_ptr<Preferences> prefs_;
