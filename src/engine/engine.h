@@ -197,6 +197,11 @@ class Engine {
     screenH_ = h;
   }
   void setPlatform(Platform* p) { platform_ = p; }
+  // Whether any frame of this run may be drawn (false: a headless run that
+  // takes no picture). What only looks, such as a particle effect, need not
+  // move then; what the game reads must go on as ever.
+  bool drawn() const { return drawn_; }
+  void setDrawn(bool d) { drawn_ = d; }
   Platform* platform() const { return platform_; }
   void openUrl(const std::string& url);
   Camera* mainCamera() const;
@@ -289,6 +294,7 @@ class Engine {
   std::vector<std::function<void(Engine&)>> inputHooks_;
   int screenW_ = 1280, screenH_ = 720;
   bool inFrame_ = false;
+  bool drawn_ = true;
 };
 
 // Short hands for game code.
