@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -6,6 +7,9 @@
 #include "engine/object.h"
 #include "engine/ui/rect.h"
 
+namespace fontanal::engine {
+class Camera;
+}
 namespace fontanal::engine::ui {
 class Canvas;
 class UiRect;
@@ -40,7 +44,22 @@ class HintPlacement : public engine::Behaviour {
   float scale() const { return scale_; }
 
  private:
+  // What the board's box on screen was worked out from.
+  struct BoardView {
+    const engine::Camera* camera = nullptr;
+    std::uint64_t stamp = 0;
+    float fov = 0;
+    int screenW = 0, screenH = 0;
+    engine::Vec3 centre{0};
+    float half = 0;
+    bool operator==(const BoardView&) const = default;
+  };
+  engine::ui::Rect boardNow();
+
   std::vector<engine::ui::Rect> obstacles_;  // of the last placement
+  std::vector<engine::ui::Rect> scratch_;
+  BoardView boardView_;
+  engine::ui::Rect board_;
   engine::Vec2 screen_{0};
   engine::ui::Rect placed_;
   float scale_ = 1.0f;
