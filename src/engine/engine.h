@@ -122,8 +122,8 @@ class Engine {
   }
   std::size_t objectCount() const { return objects_.size(); }
   // Bumped when an object is made, changes its tag or turns active or inactive
-  // in the hierarchy: a behaviour that searches by tag every frame can skip the
-  // search while it stays the same.
+  // in the hierarchy, or a component is switched on or off: a behaviour that
+  // searches by tag every frame can skip the search while it stays the same.
   std::uint64_t objectsStamp() const { return objectsStamp_; }
   void noteObjectsChanged() { ++objectsStamp_; }
   // Bumped when an object is made or freed, moves to another parent, or gains
@@ -280,11 +280,18 @@ class Engine {
   Time time_;
   double fixedAccumulator_ = 0;
   std::unique_ptr<physics::CollisionWorld> world_;
+  // Every collider in the world in the order they joined (null: a hole left by
+  // one removed), and their world ids, rising.
   std::vector<Collider*> colliders_;
+  std::vector<std::uint32_t> colliderIds_;
+  std::size_t colliderHoles_ = 0;
   std::uint64_t lastSync_ = 0;
   std::size_t syncedCount_ = 0;
   std::uint64_t objectsStamp_ = 0;
   std::uint64_t structureStamp_ = 0;
+  // mainCamera's last answer and the stamps it holds for.
+  mutable Camera* mainCamera_ = nullptr;
+  mutable std::uint64_t mainCameraObjects_ = ~std::uint64_t{0}, mainCameraStructure_ = 0;
   Input input_;
   InputScript script_;
   std::unique_ptr<Preferences> prefs_;
