@@ -304,6 +304,29 @@ class Engine {
   bool drawn_ = true;
 };
 
+// A component of an object found once and kept while the object stays the
+// same and no component came or went anywhere (the engine's structure
+// stamp): for behaviours that reach one on another object every frame.
+template <class T>
+class KeptComponent {
+ public:
+  T* of(GameObject* go) {
+    if (!go) return nullptr;
+    const std::uint64_t s = go->engine().structureStamp();
+    if (go != object_ || s != stamp_) {
+      object_ = go;
+      stamp_ = s;
+      found_ = go->getComponent<T>();
+    }
+    return found_;
+  }
+
+ private:
+  GameObject* object_ = nullptr;
+  std::uint64_t stamp_ = 0;
+  T* found_ = nullptr;
+};
+
 // Short hands for game code.
 inline Engine& engine() { return Engine::current(); }
 
