@@ -72,7 +72,7 @@ Rect HintPlacement::boardNow() {
 
 void HintPlacement::update() {
   engine::Engine& e = engine();
-  auto* rect = gameObject()->getComponent<engine::ui::UiRect>();
+  auto* rect = rect_.of(gameObject());
   const engine::ui::Canvas* cv = canvas.get();
   if (!rect || !cv) return;
   const Vec2 screen(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_rect.h"
 
 namespace fontanal::engine {
 class Camera;
@@ -60,6 +62,7 @@ class HintPlacement : public engine::Behaviour {
   std::vector<engine::ui::Rect> scratch_;
   BoardView boardView_;
   engine::ui::Rect board_;
+  engine::KeptComponent<engine::ui::UiRect> rect_;
   engine::Vec2 screen_{0};
   engine::ui::Rect placed_;
   float scale_ = 1.0f;
