@@ -1,5 +1,6 @@
 #include "play/level_catalogue.h"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -62,6 +63,11 @@ class EntryScan {
 
  private:
   static constexpr int kMaxDepth = 64;
+  static constexpr auto kStringStop = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+    return t;
+  }();
 
   void ws() {
     while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
@@ -76,16 +82,13 @@ class EntryScan {
   bool str(std::string_view& out) {
     if (!eat('"')) return false;
     const std::size_t from = i_;
-    for (; i_ < t_.size(); ++i_) {
-      const auto c = static_cast<unsigned char>(t_[i_]);
-      if (c == '"') {
-        out = t_.substr(from, i_ - from);
-        ++i_;
-        return true;
-      }
-      if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-    }
-    return false;
+    // One table look-up a byte: the quote ends the string, and an escape, a
+    // control or a non-ASCII byte is for the full reader.
+    while (i_ < t_.size() && !kStringStop[static_cast<unsigned char>(t_[i_])]) ++i_;
+    if (i_ == t_.size() || t_[i_] != '"') return false;
+    out = t_.substr(from, i_ - from);
+    ++i_;
+    return true;
   }
   // A number as JSON writes it; `integer` when it has no fraction.
   bool number(std::string_view& out, bool& integer) {
