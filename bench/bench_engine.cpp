@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/behaviour.h"
+#include "engine/collider.h"
 #include "engine/engine.h"
 
 namespace {
@@ -53,5 +54,23 @@ void BM_CloneAndDestroyPiece(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CloneAndDestroyPiece)->Unit(benchmark::kMicrosecond);
+
+// Loading a scene over one of 5,000 objects, each with a box collider (about
+// the size of a full stacked board): what the unload of the old scene and the
+// build of the new one cost together.
+void BM_SceneSwap5000Colliders(benchmark::State& state) {
+  Engine e;
+  e.registerScene("Bench", [](Engine& en) {
+    for (int i = 0; i < 5000; ++i) {
+      GameObject* g = en.createObject("c");
+      g->transform()->setPosition(Vec3(static_cast<float>(i % 70) * 20.0f, 0, static_cast<float>(i / 70) * 20.0f));
+      g->addComponent<BoxCollider>()->setSize(Vec3(19));
+    }
+  });
+  e.loadSceneNow("Bench");
+  for (auto _ : state) e.loadSceneNow("Bench");
+  state.counters["objects"] = static_cast<double>(e.objectCount());
+}
+BENCHMARK(BM_SceneSwap5000Colliders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,6 +94,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   HintGiver::answerInFrame = o.headless;
+  e.setDrawn(!o.headless || !o.screenshot.empty());
   std::unique_ptr<engine::Platform> window;
   if (!o.headless) {
     std::string why;

@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 
 namespace fontanal::engine {
@@ -10,7 +11,9 @@ Engine& Component::engine() const { return owner_->engine(); }
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (owner_) owner_->applyLive();
+  if (!owner_) return;
+  owner_->engine().noteObjectsChanged();
+  owner_->applyLive();
 }
 
 }  // namespace fontanal::engine

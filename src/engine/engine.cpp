@@ -41,6 +41,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
   ++objectsStamp_;
+  ++structureStamp_;
   if (!builds_.empty()) {
     go->pendingActivation_ = true;
     builds_.back().push_back(go);
@@ -141,6 +142,7 @@ void Engine::freeSubtree(GameObject* go) {
     }
   };
   Walk::collect(go, all);
+  ++structureStamp_;
   for (GameObject* g : all) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) {
@@ -194,6 +196,7 @@ void Engine::flushDestroyed() {
       }
       c->destroying();
       c->life_.reset();
+      ++structureStamp_;
       forgetBehaviours([c](Behaviour* b) { return b == c; });
       std::erase_if(startQueue_, [c](Behaviour* b) { return b == c; });
       std::erase_if(g->components_, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
@@ -478,6 +481,7 @@ void Engine::colliderLive(Collider* c, bool live) {
     if (c->id_ == 0) {
       c->id_ = world_->add(descOf(*c), poseOf(*c), true);
       colliders_.push_back(c);
+      colliderIds_.push_back(c->id_);
     } else {
       world_->setDesc(c->id_, descOf(*c));
       world_->setPose(c->id_, poseOf(*c));
@@ -496,19 +500,40 @@ void Engine::colliderChanged(Collider* c) {
 void Engine::colliderDestroyed(Collider* c) {
   if (c->id_ != 0) {
     world_->remove(c->id_);
+    // Ids rise in the order colliders join, so the list is sorted by id: find
+    // the slot by halving and leave a hole, closed up all at once when holes
+    // are half the list. A scene of thousands of colliders unloads in linear
+    // time, and the sync keeps its order.
+    const auto it = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), c->id_);
+    if (it != colliderIds_.end() && *it == c->id_) {
+      colliders_[static_cast<std::size_t>(it - colliderIds_.begin())] = nullptr;
+      ++colliderHoles_;
+    }
     c->id_ = 0;
-    std::erase(colliders_, c);
+    if (colliderHoles_ * 2 > colliders_.size()) {
+      std::size_t n = 0;
+      for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) {
+          colliders_[n] = colliders_[i];
+          colliderIds_[n] = colliderIds_[i];
+          ++n;
+        }
+      colliders_.resize(n);
+      colliderIds_.resize(n);
+      colliderHoles_ = 0;
+    }
   }
 }
 
 void Engine::syncColliders() {
   // Nothing moved anywhere since the last sync: nothing to send.
   const std::uint64_t g = Transform::globalStamp();
-  if (g == lastSync_ && syncedCount_ == colliders_.size()) return;
+  const std::size_t count = colliders_.size() - colliderHoles_;
+  if (g == lastSync_ && syncedCount_ == count) return;
   lastSync_ = g;
-  syncedCount_ = colliders_.size();
+  syncedCount_ = count;
   for (Collider* c : colliders_) {
-    if (!c->live()) continue;
+    if (!c || !c->live()) continue;
     const Transform* t = c->transform();
     const std::uint64_t s = t->changeStamp();
     if (s != c->syncedStamp) {
@@ -641,15 +666,24 @@ audio::AudioDevice& Engine::audioDevice() {
 void Engine::setAudioDevice(std::unique_ptr<audio::AudioDevice> d) { audio_ = std::move(d); }
 
 Camera* Engine::mainCamera() const {
-  Camera* first = nullptr;
+  // Which camera it is changes only with objects made, freed, switched on or
+  // off or retagged, and components added, removed or switched.
+  if (mainCameraObjects_ == objectsStamp_ && mainCameraStructure_ == structureStamp_) return mainCamera_;
+  Camera* found = nullptr;
   for (auto& o : objects_) {
     if (!o->activeInHierarchy_) continue;
     if (auto* c = o->getComponent<Camera>(); c && c->live()) {
-      if (o->tag_ == "MainCamera") return c;
-      if (!first) first = c;
+      if (o->tag_ == "MainCamera") {
+        found = c;
+        break;
+      }
+      if (!found) found = c;
     }
   }
-  return first;
+  mainCamera_ = found;
+  mainCameraObjects_ = objectsStamp_;
+  mainCameraStructure_ = structureStamp_;
+  return found;
 }
 
 }  // namespace fontanal::engine

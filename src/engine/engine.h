@@ -122,10 +122,15 @@ class Engine {
   }
   std::size_t objectCount() const { return objects_.size(); }
   // Bumped when an object is made, changes its tag or turns active or inactive
-  // in the hierarchy: a behaviour that searches by tag every frame can skip the
-  // search while it stays the same.
+  // in the hierarchy, or a component is switched on or off: a behaviour that
+  // searches by tag every frame can skip the search while it stays the same.
   std::uint64_t objectsStamp() const { return objectsStamp_; }
   void noteObjectsChanged() { ++objectsStamp_; }
+  // Bumped when an object is made or freed, moves to another parent, or gains
+  // or loses a component: a cached walk of the hierarchy (the UI layout) holds
+  // while it stays the same.
+  std::uint64_t structureStamp() const { return structureStamp_; }
+  void noteStructureChanged() { ++structureStamp_; }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // ---- templates
@@ -192,6 +197,11 @@ class Engine {
     screenH_ = h;
   }
   void setPlatform(Platform* p) { platform_ = p; }
+  // Whether any frame of this run may be drawn (false: a headless run that
+  // takes no picture). What only looks, such as a particle effect, need not
+  // move then; what the game reads must go on as ever.
+  bool drawn() const { return drawn_; }
+  void setDrawn(bool d) { drawn_ = d; }
   Platform* platform() const { return platform_; }
   void openUrl(const std::string& url);
   Camera* mainCamera() const;
@@ -270,10 +280,18 @@ class Engine {
   Time time_;
   double fixedAccumulator_ = 0;
   std::unique_ptr<physics::CollisionWorld> world_;
+  // Every collider in the world in the order they joined (null: a hole left by
+  // one removed), and their world ids, rising.
   std::vector<Collider*> colliders_;
+  std::vector<std::uint32_t> colliderIds_;
+  std::size_t colliderHoles_ = 0;
   std::uint64_t lastSync_ = 0;
   std::size_t syncedCount_ = 0;
   std::uint64_t objectsStamp_ = 0;
+  std::uint64_t structureStamp_ = 0;
+  // mainCamera's last answer and the stamps it holds for.
+  mutable Camera* mainCamera_ = nullptr;
+  mutable std::uint64_t mainCameraObjects_ = ~std::uint64_t{0}, mainCameraStructure_ = 0;
   Input input_;
   InputScript script_;
   std::unique_ptr<Preferences> prefs_;
@@ -283,6 +301,30 @@ class Engine {
   std::vector<std::function<void(Engine&)>> inputHooks_;
   int screenW_ = 1280, screenH_ = 720;
   bool inFrame_ = false;
+  bool drawn_ = true;
+};
+
+// A component of an object found once and kept while the object stays the
+// same and no component came or went anywhere (the engine's structure
+// stamp): for behaviours that reach one on another object every frame.
+template <class T>
+class KeptComponent {
+ public:
+  T* of(GameObject* go) {
+    if (!go) return nullptr;
+    const std::uint64_t s = go->engine().structureStamp();
+    if (go != object_ || s != stamp_) {
+      object_ = go;
+      stamp_ = s;
+      found_ = go->getComponent<T>();
+    }
+    return found_;
+  }
+
+ private:
+  GameObject* object_ = nullptr;
+  std::uint64_t stamp_ = 0;
+  T* found_ = nullptr;
 };
 
 // Short hands for game code.

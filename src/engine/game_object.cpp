@@ -21,6 +21,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  engine_->noteStructureChanged();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     engine_->registerBehaviour(b);
     if (b->wantsTriggerStay_) {
@@ -45,6 +46,7 @@ void GameObject::setActive(bool a) {
 }
 
 void GameObject::hierarchyChanged() {
+  engine_->noteStructureChanged();
   const Transform* p = transform_.parent();
   refreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }

@@ -123,8 +123,7 @@ void HintGiver::update() {
   }
   if (noHintFrames_ > 0 && --noHintFrames_ == 0) caption(kCaption);
   if (engine().input().keyDown(Key::H)) doPista();
-  if (GameObject* b = hintButton.get())
-    if (auto* button = b->getComponent<ui::Button>()) button->interactable = canHint() || busy();
+  if (auto* button = hintButtonComponent_.of(hintButton.get())) button->interactable = canHint() || busy();
 }
 
 }  // namespace fontanal

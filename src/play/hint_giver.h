@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "levelgen/board.h"
 #include "levelgen/solver.h"
 #include "play/background_answer.h"
@@ -61,6 +62,7 @@ class HintGiver : public engine::Behaviour {
   int framesWaited_ = 0;
   int noHintFrames_ = 0;
   bool counted_ = false;  // the pending ask was counted as a hint used
+  engine::KeptComponent<engine::ui::Button> hintButtonComponent_;
 };
 
 }  // namespace fontanal

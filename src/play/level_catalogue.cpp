@@ -1,5 +1,6 @@
 #include "play/level_catalogue.h"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -62,9 +63,20 @@ class EntryScan {
 
  private:
   static constexpr int kMaxDepth = 64;
+  static constexpr auto kStringStop = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+    return t;
+  }();
 
+  // The hot loops work on locals: a store to the index member could
+  // otherwise be taken to change the text's size, read again every byte.
   void ws() {
-    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    const char* d = t_.data();
+    const std::size_t n = t_.size();
+    std::size_t i = i_;
+    while (i < n && (d[i] == ' ' || d[i] == '\n' || d[i] == '\r' || d[i] == '\t')) ++i;
+    i_ = i;
   }
   bool eat(char c) {
     if (i_ < t_.size() && t_[i_] == c) {
@@ -76,16 +88,17 @@ class EntryScan {
   bool str(std::string_view& out) {
     if (!eat('"')) return false;
     const std::size_t from = i_;
-    for (; i_ < t_.size(); ++i_) {
-      const auto c = static_cast<unsigned char>(t_[i_]);
-      if (c == '"') {
-        out = t_.substr(from, i_ - from);
-        ++i_;
-        return true;
-      }
-      if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-    }
-    return false;
+    // One table look-up a byte: the quote ends the string, and an escape, a
+    // control or a non-ASCII byte is for the full reader.
+    const char* d = t_.data();
+    const std::size_t n = t_.size();
+    std::size_t i = i_;
+    while (i < n && !kStringStop[static_cast<unsigned char>(d[i])]) ++i;
+    i_ = i;
+    if (i == n || d[i] != '"') return false;
+    out = t_.substr(from, i_ - from);
+    ++i_;
+    return true;
   }
   // A number as JSON writes it; `integer` when it has no fraction.
   bool number(std::string_view& out, bool& integer) {
@@ -108,9 +121,12 @@ class EntryScan {
     return out.size() <= 300;  // a longer one may not be finite either
   }
   std::size_t digits() {
-    const std::size_t from = i_;
-    while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
-    return i_ - from;
+    const char* d = t_.data();
+    const std::size_t n = t_.size(), from = i_;
+    std::size_t i = from;
+    while (i < n && d[i] >= '0' && d[i] <= '9') ++i;
+    i_ = i;
+    return i - from;
   }
   bool word(std::string_view w) {
     if (t_.substr(i_, w.size()) != w) return false;

@@ -161,8 +161,7 @@ void MoveHistory::update() {
   // out is graded when it comes.
   if (C::misionComplete && !scored_ && C::primeraVez && !parPending()) score();
   if (!C::misionComplete && scored_) scored_ = false;
-  if (GameObject* b = undoButton.get())
-    if (auto* button = b->getComponent<ui::Button>()) button->interactable = canUndo();
+  if (auto* button = undoButtonComponent_.of(undoButton.get())) button->interactable = canUndo();
 }
 
 }  // namespace fontanal

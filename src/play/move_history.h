@@ -6,6 +6,7 @@
 #include "core/shared/move_history.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "play/background_answer.h"
 
 namespace fontanal {
@@ -63,6 +64,7 @@ class MoveHistory : public engine::Behaviour, public shared::MoveHistory {
   std::vector<Step> steps_;
   std::uint64_t seenLandings_ = 0;
   bool scored_ = false;
+  engine::KeptComponent<engine::ui::Button> undoButtonComponent_;
 };
 
 }  // namespace fontanal

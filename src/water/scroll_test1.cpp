@@ -8,7 +8,11 @@ void scrollTest1::start() {
 }
 
 void scrollTest1::update() {
-  const float t = static_cast<float>(engine().time().time);
+  // The scroll only looks, and follows the clock: a run that draws nothing
+  // need not move it.
+  const engine::Engine& e = engine();
+  if (!e.drawn()) return;
+  const float t = static_cast<float>(e.time().time);
   offsetX = offsetInicialX + t * scrollSpeed_X;
   offsetY = offsetInicialY + t * scrollSpeed_Y;
   if (engine::MeshRenderer* r = rend.get())

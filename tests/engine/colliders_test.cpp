@@ -88,6 +88,39 @@ TEST_F(Colliders, ObjectsMovedByTheirParentAreTracked) {
   EXPECT_EQ(w->log, (std::vector<std::string>{"enter:esfera1"}));
 }
 
+// Colliders destroyed in any order, in numbers that close up the engine's
+// list, and new ones added after: every one left still follows its object.
+TEST_F(Colliders, SurvivorsAndNewcomersFollowTheirObjectsAfterManyAreDestroyed) {
+  GameObject* inlet = trigger("origen", Vec3(0, 100, 0), Vec3(4));
+  auto* w = inlet->addComponent<Watcher>();
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 40; ++i) balls.push_back(ball(("b" + std::to_string(i)).c_str(), Vec3(i * 10.0f, 0, 0), 1.0f));
+  e.frame();
+  // Three in four go, from both ends and the middle.
+  std::vector<GameObject*> kept;
+  for (int i = 0; i < 40; ++i)
+    if (i % 4 == 1)
+      kept.push_back(balls[static_cast<std::size_t>(i)]);
+    else
+      e.destroy(balls[static_cast<std::size_t>(i)]);
+  e.frame();
+  kept.push_back(ball("new", Vec3(-50, 0, 0), 1.0f));
+  e.frame();
+  for (GameObject* g : kept) {
+    SCOPED_TRACE(g->name());
+    w->log.clear();
+    g->transform()->setPosition(Vec3(0, 100, 0));
+    e.frame();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"enter:" + g->name()}));
+    auto hit = e.raycast(Vec3(0, 90, 0), Vec3(0, 1, 0), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject(), g);
+    g->transform()->setPosition(Vec3(0, -100, 0));
+    e.frame();
+  }
+  EXPECT_FALSE(e.checkSphere(Vec3(20 * 10.0f, 0, 0), 2));  // a destroyed one left nothing behind
+}
+
 TEST_F(Colliders, RaysSkipTriggersAndLayerTwo) {
   GameObject* wall = e.createObject("Wall");
   wall->transform()->setPosition(Vec3(0, 0, 30));

@@ -256,6 +256,26 @@ TEST_F(Lifecycle, RefKnowsWhenItsObjectIsGone) {
   EXPECT_FALSE(rb);
 }
 
+// A kept component answers as a fresh look-up would after its component
+// goes, another comes, or the object itself is replaced.
+TEST_F(Lifecycle, AKeptComponentFollowsComponentsAndObjectsComingAndGoing) {
+  KeptComponent<Recorder> kept;
+  GameObject* g = e.createObject("G");
+  EXPECT_EQ(kept.of(g), nullptr);
+  Recorder* first = addRecorder(g, "first");
+  EXPECT_EQ(kept.of(g), first);
+  e.destroy(first);
+  e.frame();
+  EXPECT_EQ(kept.of(g), nullptr);
+  Recorder* second = addRecorder(g, "second");
+  EXPECT_EQ(kept.of(g), second);
+  e.destroy(g);
+  e.frame();
+  GameObject* h = e.createObject("H");  // may well take the freed object's place
+  EXPECT_EQ(kept.of(h), nullptr);
+  EXPECT_EQ(kept.of(nullptr), nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ui_scene.h"
 
@@ -128,6 +129,92 @@ TEST(UiLayout, DrawListIsBackToFrontAndSkipsWhatIsNotShown) {
   quads = ui::buildDrawList(e);
   EXPECT_EQ(quads[1].kind, ui::UiQuad::Kind::Texture);
   EXPECT_EQ(quads[1].texture, tex.get());
+}
+
+// The UI system keeps its last layout while nothing it was made from
+// changed. After each kind of change the kept layout must be what a system
+// laying out from scratch finds: every node's place, clip and alpha, and what
+// a press at each node's centre hits.
+TEST(UiLayout, AKeptLayoutFollowsEveryKindOfChange) {
+  Engine e;
+  ui::UiSystem& kept = ui::install(e);
+  GameObject* cv = canvas(e);
+  GameObject* over = canvas(e, "Over", 1);
+  GameObject* panel = rect(e, cv, "panel", Vec2(0.5f), Vec2(0), Vec2(600, 400));
+  panel->addComponent<ui::Image>();
+  GameObject* a = rect(e, panel, "a", Vec2(0), Vec2(100, 100), Vec2(120, 80));
+  a->addComponent<ui::Image>();
+  GameObject* b = rect(e, panel, "b", Vec2(1), Vec2(-100, -100), Vec2(120, 80));
+  GameObject* plain = e.createObject("plain", b->transform());  // fills b: no rect of its own
+  GameObject* hidden = rect(e, a, "hidden", Vec2(0.5f), Vec2(0), Vec2(40, 40));
+  hidden->addComponent<ui::Image>();
+  hidden->setActive(false);
+  ui::Button* top = button(e, over, "top", Vec2(1, 0), Vec2(-150, 60));
+  GameObject* track = rect(e, cv, "track", Vec2(0.5f, 0), Vec2(0, 40), Vec2(400, 30));
+  auto* slider = track->addComponent<ui::Slider>();
+  GameObject* fill = rect(e, track, "fill", Vec2(0), Vec2(0), Vec2(0));
+  fill->getComponent<ui::UiRect>()->stretch();
+  slider->fillRect = fill->getComponent<ui::UiRect>();
+  slider->setValueWithoutNotify(0.25f);
+  auto rectOf = [](GameObject* g) { return g->getComponent<ui::UiRect>(); };
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"position", [&] { rectOf(a)->anchoredPosition = Vec2(130, 90); }},
+      {"size", [&] { rectOf(a)->sizeDelta = Vec2(200, 60); }},
+      {"anchors", [&] { rectOf(b)->anchorMin = Vec2(0.5f, 1); }},
+      {"pivot", [&] { rectOf(panel)->pivot = Vec2(0, 0); }},
+      {"alpha above", [&] { rectOf(panel)->alpha = 0.5f; }},
+      {"alpha to none", [&] { rectOf(b)->alpha = 0; }},
+      {"clipping", [&] { rectOf(panel)->clipChildren = true; }},
+      {"scale above", [&] { panel->transform()->setLocalScale(Vec3(0.5f, 0.75f, 1)); }},
+      {"inactive child turns on", [&] { hidden->setActive(true); }},
+      {"subtree turns off", [&] { a->setActive(false); }},
+      {"subtree turns on again", [&] { a->setActive(true); }},
+      {"a rect added", [&] { plain->addComponent<ui::UiRect>()->place(Vec2(0), Vec2(10, 10), Vec2(20, 20)); }},
+      {"a graphic added", [&] { plain->addComponent<ui::Image>(); }},
+      {"graphic stops taking presses", [&] { a->getComponent<ui::Image>()->raycastTarget = false; }},
+      {"moved to another parent", [&] { b->transform()->setParent(cv->transform(), false); }},
+      {"new child", [&] { rect(e, panel, "c", Vec2(0.5f), Vec2(0), Vec2(50, 50))->addComponent<ui::Image>(); }},
+      {"slider fill moved by hand", [&] { rectOf(fill)->anchorMax.x = 0.9f; }},
+      {"slider value", [&] { slider->setValue(0.6f); }},
+      {"slider range", [&] { slider->maxValue = 2; }},  // the fill follows at the next layout
+      {"screen size", [&] { e.setScreenSize(720, 1280); }},
+      {"canvas order", [&] { over->getComponent<ui::Canvas>()->sortOrder = -1; }},
+      {"canvas scaling", [&] { cv->getComponent<ui::Canvas>()->matchWidthOrHeight = 1; }},
+      {"canvas switched off", [&] { over->getComponent<ui::Canvas>()->setEnabled(false); }},
+      {"canvas back", [&] { over->getComponent<ui::Canvas>()->setEnabled(true); }},
+      {"destroyed",
+       [&] {
+         e.destroy(top->gameObject());
+         e.frame();
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    ui::layout(e);
+    const std::vector<ui::UiSystem::Node> got = kept.nodes();
+    std::vector<ui::Graphic*> hits;
+    for (const auto& n : got) hits.push_back(kept.hitTest(n.screen.center()));
+    ui::UiSystem fresh(e);
+    fresh.layout();
+    const auto& want = fresh.nodes();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(want[i].object->name());
+      EXPECT_EQ(got[i].object, want[i].object);
+      EXPECT_EQ(got[i].screen.min(), want[i].screen.min());
+      EXPECT_EQ(got[i].screen.size(), want[i].screen.size());
+      EXPECT_EQ(got[i].clip.min(), want[i].clip.min());
+      EXPECT_EQ(got[i].clip.size(), want[i].clip.size());
+      EXPECT_EQ(got[i].alpha, want[i].alpha);
+      EXPECT_EQ(hits[i], fresh.hitTest(want[i].screen.center()));
+    }
+  }
 }
 
 struct TextCase {

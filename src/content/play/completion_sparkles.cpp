@@ -63,13 +63,19 @@ void CompletionSparkles::respawn(Flake& f) {
 
 void CompletionSparkles::update() {
   const float dt = engine().time().deltaTime;
+  if (settled_) return;
+  const bool shown = engine().drawn();
   time_ += dt;
+  bool busy = false;
   for (Flake& f : flakes) {
     GameObject* g = f.go.get();
     if (!g) continue;
     if (f.delay > 0) {
       f.delay -= dt;
-      if (f.delay > 0) continue;
+      if (f.delay > 0) {
+        busy = true;
+        continue;
+      }
       g->setActive(true);
     }
     if (!g->activeSelf()) continue;
@@ -81,15 +87,20 @@ void CompletionSparkles::update() {
       }
       respawn(f);
     }
+    busy = true;
     // Rising, slowed by the air and a little gravity, drifting as it tumbles.
     f.velocity.y -= 14.0f * dt;
     f.velocity *= std::max(0.0f, 1.0f - 0.9f * dt);
-    Transform* t = g->transform();
-    t->setPosition(t->position() + f.velocity * dt);
     f.angles += f.spin * dt;
-    t->setEulerAngles(
-        Vec3(std::fmod(f.angles.x, 360.0f), std::fmod(f.angles.y, 360.0f), std::fmod(f.angles.z, 360.0f)));
-    t->setLocalScale(Vec3(f.size * sizeAt(f.age / f.life)));
+    // Only looks: a run that draws nothing leaves the flakes where they are.
+    if (!shown) continue;
+    // The effect's root stands at the origin unturned, so a flake's local
+    // pose is its world pose: one pose change a flake, no world round trip.
+    Transform* t = g->transform();
+    t->setLocalPose(
+        t->localPosition() + f.velocity * dt,
+        eulerToQuat(Vec3(std::fmod(f.angles.x, 360.0f), std::fmod(f.angles.y, 360.0f), std::fmod(f.angles.z, 360.0f))),
+        Vec3(f.size * sizeAt(f.age / f.life)));
   }
   // The rings: each swells from the board's rim and fades in 1.4 s.
   for (Ring& r : rings) {
@@ -97,6 +108,7 @@ void CompletionSparkles::update() {
     if (!g) continue;
     const float t = (time_ - r.delay) / 1.4f;
     const bool on = t >= 0 && t < 1;
+    busy |= t < 1;
     if (g->activeSelf() != on) g->setActive(on);
     if (!on) continue;
     const float s = half_ * (1.05f + 0.55f * std::sqrt(t));
@@ -104,6 +116,8 @@ void CompletionSparkles::update() {
     g->transform()->setPosition(centre_ + Vec3(0, 1.0f + 10.0f * t, 0));
     if (r.material) r.material->color.a = 0.75f * (1 - t) * (1 - t);
   }
+  // Every flake gone and no ring to come: nothing changes any more.
+  settled_ = !busy && time_ > burstSeconds;
 }
 
 }  // namespace fontanal::content

@@ -39,6 +39,7 @@ class CompletionSparkles : public engine::Behaviour {
   engine::Vec3 centre_{0};
   float half_ = 50;  // half the board's width
   float time_ = 0;
+  bool settled_ = false;  // the burst is over and every flake and ring is out
   std::uint32_t seed_ = 12345u;
 };
 

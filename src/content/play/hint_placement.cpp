@@ -49,9 +49,30 @@ Rect HintPlacement::boardOnScreen() const {
   return hi.x < lo.x ? Rect{} : Rect::fromMinMax(lo, hi);
 }
 
+// The board's box on screen moves only with the camera, its field of view,
+// the screen or the box itself.
+Rect HintPlacement::boardNow() {
+  const engine::Camera* cam = engine().mainCamera();
+  BoardView v;
+  if (cam) {
+    v.camera = cam;
+    v.stamp = cam->transform()->changeStamp();
+    v.fov = cam->fieldOfView;
+  }
+  v.screenW = engine().screenWidth();
+  v.screenH = engine().screenHeight();
+  v.centre = boardCentre;
+  v.half = boardHalf;
+  if (!(v == boardView_)) {
+    boardView_ = v;
+    board_ = boardOnScreen();
+  }
+  return board_;
+}
+
 void HintPlacement::update() {
   engine::Engine& e = engine();
-  auto* rect = gameObject()->getComponent<engine::ui::UiRect>();
+  auto* rect = rect_.of(gameObject());
   const engine::ui::Canvas* cv = canvas.get();
   if (!rect || !cv) return;
   const Vec2 screen(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));
@@ -60,8 +81,9 @@ void HintPlacement::update() {
 
   // What must stay uncovered, each with the margin around it: the board and
   // every control shown.
-  std::vector<Rect> obstacles;
-  const Rect board = boardOnScreen();
+  std::vector<Rect>& obstacles = scratch_;
+  obstacles.clear();
+  const Rect board = boardNow();
   obstacles.push_back({board.x - mg, board.y - mg, board.w + 2 * mg, board.h + 2 * mg});
   for (const auto& ref : controls)
     if (const engine::ui::UiRect* r = ref.get(); r && r->gameObject()->activeInHierarchy()) {

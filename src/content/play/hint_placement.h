@@ -1,11 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_rect.h"
 
+namespace fontanal::engine {
+class Camera;
+}
 namespace fontanal::engine::ui {
 class Canvas;
 class UiRect;
@@ -40,7 +46,23 @@ class HintPlacement : public engine::Behaviour {
   float scale() const { return scale_; }
 
  private:
+  // What the board's box on screen was worked out from.
+  struct BoardView {
+    const engine::Camera* camera = nullptr;
+    std::uint64_t stamp = 0;
+    float fov = 0;
+    int screenW = 0, screenH = 0;
+    engine::Vec3 centre{0};
+    float half = 0;
+    bool operator==(const BoardView&) const = default;
+  };
+  engine::ui::Rect boardNow();
+
   std::vector<engine::ui::Rect> obstacles_;  // of the last placement
+  std::vector<engine::ui::Rect> scratch_;
+  BoardView boardView_;
+  engine::ui::Rect board_;
+  engine::KeptComponent<engine::ui::UiRect> rect_;
   engine::Vec2 screen_{0};
   engine::ui::Rect placed_;
   float scale_ = 1.0f;

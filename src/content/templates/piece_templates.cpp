@@ -5,7 +5,10 @@
 // always comes after it.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content/procedural/mesh_builder.h"
@@ -54,8 +57,8 @@ constexpr float kSurfaceLocal = geometry::kDropSurfaceAbove / geometry::kPieceSc
 // Half a unit down in the body's own units puts its box back on the root.
 const Vec3 kBoxBack(0, -0.5f, 0);
 
-// Every clone builds its own mesh, so the lowered one lives and dies with the
-// piece that draws it: nothing is kept across clones.
+// A body's mesh moved down under its box. Only the kept shapes below are
+// shared between clones; a mesh made for one clone is lowered in place.
 std::shared_ptr<Mesh> lowered(std::shared_ptr<Mesh> mesh) {
   // A mesh someone else also holds is copied, never moved under them.
   if (mesh.use_count() > 1) mesh = std::make_shared<Mesh>(*mesh);
@@ -97,15 +100,45 @@ GameObject* surface(Engine& e, GameObject* root, bool tagMap) {
   return col;
 }
 
-GameObject* body(Engine& e, GameObject* root, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> mats,
-                 bool movable, bool tagMap, float turn = 0) {
+// The rounded boxes and basins are the same for every clone of a kind: each
+// shape is made once a process and shared by every piece that draws it (a
+// dozen shapes in all). Meshes are never edited once a piece holds them.
+std::shared_ptr<Mesh> keptBox(float radius, int segments, bool topSubmesh) {
+  static std::map<std::tuple<float, int, bool>, std::shared_ptr<Mesh>> kept;
+  std::shared_ptr<Mesh>& m = kept[{radius, segments, topSubmesh}];
+  if (!m) m = MeshBuilder::roundedBox(Vec3(1), radius, segments, topSubmesh);
+  return m;
+}
+std::shared_ptr<Mesh> keptBasin(float rim = 0.08f, float floorY = -0.25f) {
+  static std::map<std::pair<float, float>, std::shared_ptr<Mesh>> kept;
+  std::shared_ptr<Mesh>& m = kept[{rim, floorY}];
+  if (!m) m = MeshBuilder::fountainBasin(rim, floorY);
+  return m;
+}
+// A body mesh already lowered under its box.
+struct Lowered {
+  std::shared_ptr<Mesh> mesh;
+};
+Lowered keptBody(float radius, int segments, bool topSubmesh) {
+  static std::map<std::tuple<float, int, bool>, std::shared_ptr<Mesh>> kept;
+  std::shared_ptr<Mesh>& m = kept[{radius, segments, topSubmesh}];
+  if (!m) m = lowered(MeshBuilder::roundedBox(Vec3(1), radius, segments, topSubmesh));
+  return {m};
+}
+
+GameObject* body(Engine& e, GameObject* root, Lowered mesh, std::vector<std::shared_ptr<Material>> mats, bool movable,
+                 bool tagMap, float turn = 0) {
   GameObject* b = surface(e, root, tagMap);
   b->transform()->setLocalEulerAngles(Vec3(0, turn, 0));
   b->setLayer(movable ? layers::kBloque : layers::kDefault);
   auto* r = b->addComponent<MeshRenderer>();
-  r->setMesh(lowered(std::move(mesh)));
+  r->setMesh(std::move(mesh.mesh));
   r->setMaterials(std::move(mats));
   return b;
+}
+GameObject* body(Engine& e, GameObject* root, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> mats,
+                 bool movable, bool tagMap, float turn = 0) {
+  return body(e, root, Lowered{lowered(std::move(mesh))}, std::move(mats), movable, tagMap, turn);
 }
 
 // "wall" colliders on the closed sides, just inside the faces: a neighbour's
@@ -200,12 +233,10 @@ Entry fountain(const std::string& name, const std::string& family, const std::st
         GameObject* col = surface(e, root, false);
         auto top = family == "Ladrillo" ? Palette::brick() : family == "Tierra" ? Palette::earth() : Palette::grass();
         auto side = family == "Ladrillo" ? Palette::brick() : family == "Bloque" ? Palette::stone() : Palette::earth();
-        GameObject* look =
-            shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), side, root, Vec3(0), kBody);
+        GameObject* look = shape(e, "forma", keptBox(0.06f, 2, true), side, root, Vec3(0), kBody);
         look->getComponent<MeshRenderer>()->setMaterials({side, top});
         // The spring: a basin of the fountain's colour with its symbol.
-        shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
-              Vec3(0.7f, 0.18f, 0.7f));
+        shape(e, "pila", keptBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.7f, 0.18f, 0.7f));
         shape(e, "manantial", unitCylinder(), Palette::water(colour), root, Vec3(0, 0.47f, 0),
               Vec3(0.28f, 0.02f, 0.28f));
         colourSymbol(e, root, colour, Vec3(0, 0.62f, 0), 1.0f);
@@ -255,10 +286,8 @@ Entry target(const std::string& name, int tipoPieza, int colour, const std::stri
   return {name, [name, tipoPieza, colour, openDigits, centre](Engine& e) {
             const auto s = sidesOf(openDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, true),
-                                 {Palette::stone(), Palette::grass()}, false, false);
-            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
-                  Vec3(0.8f, 0.2f, 0.8f));
+            GameObject* b = body(e, root, keptBody(0.08f, 2, true), {Palette::stone(), Palette::grass()}, false, false);
+            shape(e, "pila", keptBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
             GameObject* ring = shape(e, "circulo", unitCylinder(), colour ? Palette::ring(colour) : Palette::stone(),
                                      root, Vec3(0, 0.39f, 0), Vec3(0.9f, 0.01f, 0.9f));
             if (colour) {
@@ -289,10 +318,9 @@ Entry pool(const std::string& name, int tipoFuente, int colour, const std::strin
   return {name, [name, tipoFuente, colour, inletDigits, threeColours, centre](Engine& e) {
             const auto s = sidesOf(inletDigits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b =
-                body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, false, false);
-            GameObject* rim = shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f), Palette::rim(colour), root,
-                                    Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
+            GameObject* b = body(e, root, keptBody(0.08f, 2, false), {Palette::stone()}, false, false);
+            GameObject* rim = shape(e, "borde", keptBasin(0.06f, -0.3f), Palette::rim(colour), root, Vec3(0, 0.5f, 0),
+                                    Vec3(1.7f, 0.3f, 1.7f));
             colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
             colourBand(e, root, colour, 0.24f);
             walls(e, root, s);
@@ -323,7 +351,7 @@ Entry block(const std::string& name) {
                        : name == "BloqueHFijo"    ? Palette::brick()
                                                   : Palette::grass();
             auto side = name == "BloqueHFijo" ? Palette::brick() : Palette::earth();
-            GameObject* b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true), {side, top}, true, true);
+            GameObject* b = body(e, root, keptBody(0.06f, 2, true), {side, top}, true, true);
             walls(e, root, {});
             auto* c = root->addComponent<ControlFijo>();
             c->objeto = b;
@@ -345,8 +373,7 @@ Entry sideBrick(const std::string& name) {
   return {name, [name](Engine& e) {
             GameObject* root = pieceRoot(e, name);
             GameObject* col = surface(e, root, false);
-            GameObject* look = shape(e, "forma", MeshBuilder::roundedBox(Vec3(1), 0.04f, 1, false), Palette::brick(),
-                                     root, Vec3(0), kBody);
+            GameObject* look = shape(e, "forma", keptBox(0.04f, 1, false), Palette::brick(), root, Vec3(0), kBody);
             walls(e, root, {});
             auto* c = root->addComponent<cambiaMascara>();
             c->objetoCollider = col;
@@ -361,10 +388,8 @@ Entry stoneFountain(const std::string& name, const std::string& digits) {
   return {name, [name, digits](Engine& e) {
             const auto s = sidesOf(digits);
             GameObject* root = pieceRoot(e, name);
-            GameObject* b =
-                body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, true, true);
-            shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
-                  Vec3(0.8f, 0.2f, 0.8f));
+            GameObject* b = body(e, root, keptBody(0.1f, 2, false), {Palette::stone()}, true, true);
+            shape(e, "pila", keptBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
             walls(e, root, s);
             auto* c = root->addComponent<ControlPiezaPfuente>();
             c->objeto = b;
@@ -392,21 +417,19 @@ Entry scanned(const std::string& name, Look look, const std::string& openDigits,
                 b = body(e, root, MeshBuilder::channelStraight(), {Palette::grass()}, true, true, s[1] ? 90.0f : 0.0f);
                 break;
               case Look::Block:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
-                         {Palette::earth(), Palette::grass()}, true, true);
+                b = body(e, root, keptBody(0.06f, 2, true), {Palette::earth(), Palette::grass()}, true, true);
                 break;
               case Look::Pool:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.08f, 2, false), {Palette::stone()}, true, true);
-                shape(e, "borde", MeshBuilder::fountainBasin(0.06f, -0.3f),
-                      colour ? Palette::rim(colour) : Palette::brick(), root, Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
+                b = body(e, root, keptBody(0.08f, 2, false), {Palette::stone()}, true, true);
+                shape(e, "borde", keptBasin(0.06f, -0.3f), colour ? Palette::rim(colour) : Palette::brick(), root,
+                      Vec3(0, 0.5f, 0), Vec3(1.7f, 0.3f, 1.7f));
                 if (colour) {
                   colourSymbol(e, root, colour, Vec3(0, 0.72f, 0));
                   colourBand(e, root, colour, 0.24f);
                 }
                 break;
               case Look::Tap:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
-                         {Palette::stone(), Palette::grass()}, true, true);
+                b = body(e, root, keptBody(0.06f, 2, true), {Palette::stone(), Palette::grass()}, true, true);
                 // The tap: a post with a spout over the centre and a handle on top.
                 shape(e, "poste", unitCylinder(), Palette::stone(), root, Vec3(0.45f, 0.62f, 0.45f),
                       Vec3(0.1f, 0.5f, 0.1f));
@@ -416,8 +439,7 @@ Entry scanned(const std::string& name, Look look, const std::string& openDigits,
                       Vec3(0.18f, 0.04f, 0.18f));
                 break;
               case Look::Switch:
-                b = body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.06f, 2, true),
-                         {Palette::brick(), Palette::stone()}, true, true);
+                b = body(e, root, keptBody(0.06f, 2, true), {Palette::brick(), Palette::stone()}, true, true);
                 shape(e, "canal", unitBox(), Palette::stone(), root, Vec3(0, 0.385f, 0), Vec3(1.9f, 0.01f, 0.52f));
                 shape(e, "boton", unitCylinder(), Palette::ring(4), root, Vec3(0, 0.42f, 0.62f),
                       Vec3(0.16f, 0.05f, 0.16f));
@@ -499,9 +521,8 @@ std::vector<Entry> catalogue() {
   // A plain stone fountain to stand on: no configuration, no water.
   out.push_back({"PiedraFuente7", [](Engine& e) {
                    GameObject* root = pieceRoot(e, "PiedraFuente7");
-                   body(e, root, MeshBuilder::roundedBox(Vec3(1), 0.1f, 2, false), {Palette::stone()}, false, true);
-                   shape(e, "pila", MeshBuilder::fountainBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0),
-                         Vec3(0.8f, 0.2f, 0.8f));
+                   body(e, root, keptBody(0.1f, 2, false), {Palette::stone()}, false, true);
+                   shape(e, "pila", keptBasin(), Palette::stone(), root, Vec3(0, 0.45f, 0), Vec3(0.8f, 0.2f, 0.8f));
                    walls(e, root, {});
                    return root;
                  }});

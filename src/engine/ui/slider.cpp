@@ -1,6 +1,7 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/game_object.h"
 
@@ -39,6 +40,14 @@ void Slider::updateVisuals() {
   const float t = normalizedValue();
   if (UiRect* f = fillRect.get()) f->anchorMax.x = t;
   if (UiRect* h = handleRect.get()) h->anchorMin.x = h->anchorMax.x = t;
+}
+
+bool Slider::visualsCurrent() const {
+  const float t = normalizedValue();
+  auto same = [t](float a) { return std::memcmp(&a, &t, sizeof t) == 0; };
+  if (const UiRect* f = fillRect.get(); f && !same(f->anchorMax.x)) return false;
+  if (const UiRect* h = handleRect.get(); h && !(same(h->anchorMin.x) && same(h->anchorMax.x))) return false;
+  return true;
 }
 
 }  // namespace fontanal::engine::ui

@@ -31,6 +31,8 @@ class Slider final : public Selectable {
   float valueAt(float screenX) const;
   // Moves the fill and handle anchors to the value.
   void updateVisuals();
+  // The fill and handle anchors are where updateVisuals would put them.
+  bool visualsCurrent() const;
 
  private:
   float value_ = 0.0f;

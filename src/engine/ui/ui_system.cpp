@@ -1,7 +1,9 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -30,18 +32,75 @@ bool hasCanvasAbove(const GameObject* go) {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+}  // namespace
+
+UiSystem::Inputs UiSystem::inputsOf(const GameObject* go, const UiRect* r) {
+  Inputs in;
+  if (r) {
+    const Vec2* f[] = {&r->anchorMin, &r->anchorMax, &r->pivot, &r->anchoredPosition, &r->sizeDelta};
+    for (int i = 0; i < 5; ++i) {
+      in.bits[2 * i] = bitsOf(f[i]->x);
+      in.bits[2 * i + 1] = bitsOf(f[i]->y);
+    }
+    in.bits[10] = bitsOf(r->alpha);
+    in.clip = r->clipChildren;
+  }
+  const Vec3& s = go->transform()->localScale();
+  in.bits[11] = bitsOf(s.x);
+  in.bits[12] = bitsOf(s.y);
+  return in;
+}
+
+bool UiSystem::Inputs::operator==(const Inputs& o) const {
+  // Bit for bit: a layout from other bits (even -0 for 0) may differ.
+  return std::equal(std::begin(bits), std::end(bits), std::begin(o.bits)) && clip == o.clip;
+}
+
+// The last layout stands while the screen, the canvas roots and their
+// scales, the hierarchy and components (the engine's structure stamp), which
+// objects are active and every rect's and scale's values are all as they
+// were. Checking is a flat pass over what the layout read; laying out walks
+// the tree and looks at every component.
+bool UiSystem::layoutHolds(int w, int h) const {
+  if (!laidOut_ || w != width_ || h != height_ || structure_ != engine_.structureStamp()) return false;
+  if (scratchRoots_ != roots_) return false;
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (bitsOf(roots_[i]->scaleFor(w, h)) != bitsOf(rootScales_[i])) return false;
+  for (const Watched& x : watched_) {
+    if (x.object->activeInHierarchy() != x.active) return false;
+    if (!x.active) continue;
+    // A slider would move its fill or handle first.
+    if (x.slider && !x.slider->visualsCurrent()) return false;
+    if (!(inputsOf(x.object, x.rect) == x.inputs)) return false;
+  }
+  return true;
+}
+
 void UiSystem::layout() {
-  nodes_.clear();
   const int w = engine_.screenWidth(), h = engine_.screenHeight();
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = scratchRoots_;
+  roots.clear();
   for (Canvas* c : Canvas::live())
     if (&c->engine() == &engine_ && !hasCanvasAbove(c->gameObject())) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+  // Serials are unique, so this order is total (no stable sort needed).
+  std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial_ < b->serial_;
   });
+  if (layoutHolds(w, h)) return;
+
+  nodes_.clear();
+  watched_.clear();
+  parts_.clear();
+  graphics_.clear();
+  selectables_.clear();
+  rootScales_.clear();
+  roots_ = roots;
   const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-  for (Canvas* c : roots) {
+  for (Canvas* c : roots_) {
     const float sf = c->scaleFor(w, h);
+    rootScales_.push_back(sf);
     c->scale_ = sf;
     c->size_ = Vec2(static_cast<float>(w), static_cast<float>(h)) / sf;
     const Rect local{0, 0, c->size_.x, c->size_.y};
@@ -55,17 +114,26 @@ void UiSystem::layout() {
       r->screen_ = screen;
       alpha = r->alpha;
     }
-    nodes_.push_back({go, r, c, screen, screen, alpha, sf});
-    for (Transform* child : go->transform()->children()) walk(child->gameObject(), local, m, screen, alpha, c);
+    watched_.push_back({go, r, nullptr, true, inputsOf(go, r)});
+    nodes_.push_back({go, r, c, screen, screen, alpha, sf, -1});
+    const int self = static_cast<int>(nodes_.size()) - 1;
+    for (Transform* child : go->transform()->children()) walk(child->gameObject(), local, m, screen, alpha, c, self);
   }
+  width_ = w;
+  height_ = h;
+  structure_ = engine_.structureStamp();
+  laidOut_ = true;
+  parts_.resize(nodes_.size());
 }
 
 void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap, const Rect& clip, float alpha,
-                    Canvas* canvas) {
-  if (!go->activeInHierarchy()) return;
+                    Canvas* canvas, int parent) {
+  if (!go->activeInHierarchy()) {
+    watched_.push_back({go, nullptr, nullptr, false, {}});
+    return;
+  }
   // Both classes are final, so their exact type names them: one pass over the
-  // components with a type compare each, not two of casts (this walk runs
-  // every frame over the whole UI).
+  // components with a type compare each, not two of casts.
   UiRect* r = nullptr;
   Slider* slider = nullptr;
   for (const auto& c : go->components()) {
@@ -77,6 +145,7 @@ void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap
   }
   // A slider's fill and handle follow its value before they are laid out.
   if (slider) slider->updateVisuals();
+  watched_.push_back({go, r, slider, true, inputsOf(go, r)});
   const Rect local = r ? r->layoutIn(parentRect) : parentRect;
   // Local scale about the pivot: own units -> parent units -> pixels.
   const Vec2 pivot = r ? r->pivot : Vec2(0.5f);
@@ -92,30 +161,67 @@ void UiSystem::walk(GameObject* go, const Rect& parentRect, const Map& parentMap
     r->local_ = local;
     r->screen_ = screen;
   }
-  nodes_.push_back({go, r, canvas, screen, clip, nodeAlpha, std::abs(m.scale.y)});
+  nodes_.push_back({go, r, canvas, screen, clip, nodeAlpha, std::abs(m.scale.y), parent});
+  const int self = static_cast<int>(nodes_.size()) - 1;
   const Rect childClip = r && r->clipChildren ? clip.intersect(screen) : clip;
   for (Transform* child : go->transform()->children())
-    walk(child->gameObject(), local, m, childClip, nodeAlpha, canvas);
+    walk(child->gameObject(), local, m, childClip, nodeAlpha, canvas, self);
 }
 
 // ---------------------------------------------------------------- hits
 
-Graphic* UiSystem::hitTest(const Vec2& pt, Canvas** canvas) const {
-  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-    const Node& n = *it;
+// A node's graphics and widgets, found by casts the first time a layout is
+// asked for them; they hold while no component comes or goes (the structure
+// stamp).
+bool UiSystem::partsCurrent() const {
+  return laidOut_ && structure_ == engine_.structureStamp() && parts_.size() == nodes_.size();
+}
+
+const UiSystem::Parts& UiSystem::partsOf(std::size_t node) const {
+  Parts& p = parts_[node];
+  if (p.found) return p;
+  p.found = true;
+  p.graphics = static_cast<std::uint32_t>(graphics_.size());
+  p.selectables = static_cast<std::uint32_t>(selectables_.size());
+  for (const auto& c : nodes_[node].object->components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+    if (auto* s = dynamic_cast<Selectable*>(c.get())) selectables_.push_back(s);
+    if (dynamic_cast<Canvas*>(c.get())) p.canvas = true;
+  }
+  p.graphicsEnd = static_cast<std::uint32_t>(graphics_.size());
+  p.selectablesEnd = static_cast<std::uint32_t>(selectables_.size());
+  return p;
+}
+
+Graphic* UiSystem::hitAt(const Vec2& pt, Canvas** canvas, int* node) const {
+  const bool cached = partsCurrent();
+  for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+    const Node& n = nodes_[static_cast<std::size_t>(i)];
     if (n.alpha <= kInvisible || !n.screen.contains(pt) || !n.clip.contains(pt)) continue;
     // Last component first: it draws last on this object.
-    const auto& comps = n.object->components();
-    for (auto c = comps.rbegin(); c != comps.rend(); ++c) {
-      auto* g = dynamic_cast<Graphic*>(c->get());
-      if (g && g->raycastTarget && g->live()) {
-        if (canvas) *canvas = n.canvas;
-        return g;
-      }
+    Graphic* found = nullptr;
+    if (cached) {
+      const Parts& p = partsOf(static_cast<std::size_t>(i));
+      for (std::uint32_t k = p.graphicsEnd; k > p.graphics; --k)
+        if (Graphic* g = graphics_[k - 1]; g->raycastTarget && g->live()) {
+          found = g;
+          break;
+        }
+    } else {
+      const auto& comps = n.object->components();
+      for (auto c = comps.rbegin(); c != comps.rend() && !found; ++c)
+        if (auto* g = dynamic_cast<Graphic*>(c->get()); g && g->raycastTarget && g->live()) found = g;
+    }
+    if (found) {
+      if (canvas) *canvas = n.canvas;
+      if (node) *node = i;
+      return found;
     }
   }
   return nullptr;
 }
+
+Graphic* UiSystem::hitTest(const Vec2& pt, Canvas** canvas) const { return hitAt(pt, canvas, nullptr); }
 
 Selectable* UiSystem::selectableOf(const Graphic* g) {
   if (!g) return nullptr;
@@ -124,6 +230,19 @@ Selectable* UiSystem::selectableOf(const Graphic* g) {
     for (auto& c : go->components())
       if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->live()) return s;
     if (go->getComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+// selectableOf for the graphic hit on a node, up the nodes (the hit node's
+// ancestors are all nodes, up to its canvas's root).
+Selectable* UiSystem::selectableAt(int node) const {
+  if (!partsCurrent()) return nullptr;
+  for (int i = node; i >= 0; i = nodes_[static_cast<std::size_t>(i)].parent) {
+    const Parts& p = partsOf(static_cast<std::size_t>(i));
+    for (std::uint32_t k = p.selectables; k < p.selectablesEnd; ++k)
+      if (selectables_[k]->live()) return selectables_[k];
+    if (p.canvas) break;
   }
   return nullptr;
 }
@@ -152,8 +271,9 @@ void UiSystem::processInput() {
   Input& in = engine_.input();
   const Vec2 pt = in.pointerPosition();
   Canvas* canvas = nullptr;
-  Graphic* hit = hitTest(pt, &canvas);
-  Selectable* under = selectableOf(hit);
+  int node = -1;
+  Graphic* hit = hitAt(pt, &canvas, &node);
+  Selectable* under = hit && partsCurrent() ? selectableAt(node) : selectableOf(hit);
   // Handlers run below may switch widgets off: hold the one under the pointer by handle.
   const Ref<Selectable> underRef(under);
 
