@@ -703,16 +703,21 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
   const glm::ivec3 recvLo = glm::ivec3(glm::floor(allLo / 16.0f)), recvHi = glm::ivec3(glm::ceil(allHi / 16.0f));
   mix(&recvLo, sizeof recvLo);
   mix(&recvHi, sizeof recvHi);
+  // The casters as a set, whatever their order: the list is sorted by
+  // distance from the camera, so turning the board reorders it while no
+  // shadow changes.
+  std::uint64_t casters = 0;
   for (std::size_t i = 0; i < list.opaqueCount; ++i) {
     const DrawItem& it = list.items[i];
     if (!it.castShadows) continue;
-    const Mesh* m = it.mesh.get();
-    const std::uint64_t v = it.mesh->version();
-    mix(&m, sizeof m);
-    mix(&v, sizeof v);
-    mix(&it.submesh, sizeof it.submesh);
-    mix(&it.world[0][0], sizeof(Mat4));
+    Signature one;
+    one.add(it.mesh.get());
+    one.add(it.mesh->version());
+    one.add(it.submesh);
+    one.add(it.world);
+    casters += one.h;
   }
+  mix(&casters, sizeof casters);
   if (shadowValid_ && sig == shadowSig_) {
     lightViewProj = shadowViewProj_;
     return;
