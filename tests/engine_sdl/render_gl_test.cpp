@@ -333,6 +333,36 @@ TEST_F(GlRender, SunlightShadesAndCastsSoftShadows) {
   EXPECT_GT(shot().brightness(static_cast<int>(mirrorAt.x), static_cast<int>(mirrorAt.y)), lit + 30);
 }
 
+// Turning the view reorders the draw list (nearest first) and moves no
+// shadow: the shadow map is kept; a caster that moves redraws it.
+TEST_F(GlRender, TurningTheViewKeepsTheShadowMap) {
+  GameObject* sun = e.createObject("Sun");
+  sun->addComponent<DirectionalLight>()->shadowStrength = 1.0f;
+  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
+  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
+  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
+  floor->getComponent<MeshRenderer>()->castShadows = false;
+  GameObject* nearTile = quad("near tile", 0, Vec4(0.2f, 0.2f, 0.2f, 1), 3.0f, false);
+  nearTile->transform()->setEulerAngles(Vec3(90, 0, 0));
+  nearTile->transform()->setPosition(Vec3(0, 10, -20));
+  GameObject* farTile = quad("far tile", 0, Vec4(0.2f, 0.2f, 0.2f, 1), 3.0f, false);
+  farTile->transform()->setEulerAngles(Vec3(90, 0, 0));
+  farTile->transform()->setPosition(Vec3(0, 10, 20));
+  const auto lookFrom = [&](float z, float yaw) {
+    cam->transform()->setPosition(Vec3(0, 50, z));
+    cam->transform()->setEulerAngles(Vec3(45, yaw, 0));
+  };
+  lookFrom(-70, 0);
+  shot();
+  EXPECT_GT(window->renderer().stats().shadowDraws, 0);
+  lookFrom(70, 180);  // the other side: the far tile is now the near one
+  shot();
+  EXPECT_EQ(window->renderer().stats().shadowDraws, 0);
+  farTile->transform()->setPosition(Vec3(5, 10, 20));
+  shot();
+  EXPECT_GT(window->renderer().stats().shadowDraws, 0);
+}
+
 TEST_F(GlRender, SceneLoadsFreeTheGpuCopiesOfFreedMeshes) {
   auto kept = square(1);
   e.registerScene("Many", [kept](Engine& en) {
