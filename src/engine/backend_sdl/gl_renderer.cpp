@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iostream>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -376,10 +377,31 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
   // costs the rasteriser a quarter, and the 3D pass's own pixels are coarser
   // than the map's anyway.
   if (path_ == Path::Light) shadowSize_ = 1024;
+  // The full path builds its programs now; the light path at the first frame
+  // with anything in 3D: the cover and the menus draw none, and each program
+  // is a compile (the costlier on an empty shader cache) before the first
+  // frame a software rasteriser shows.
+  if (path_ == Path::Full && !buildPrograms(why)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
+  ready_ = true;
+  return true;
+}
+
+// Only the programs of the path taken: neither path draws with the other's.
+bool GlRenderer::buildPrograms(std::string& why) {
+  if (programsBuilt_) return true;
   const std::string head = "#version 330 core\n";
-  // Only the programs of the path taken: neither path draws with the other's,
-  // and each program is a compile at start, the costlier on an empty shader
-  // cache.
   if (!depth_.build(kDepthVs, kDepthFs, why)) return false;
   if (path_ == Path::Full) {
     if (!lit_.shader.build((head + kVsInputs + kLitVs).c_str(), (head + kLitFsInputs + kLitFs).c_str(), why))
@@ -398,21 +420,9 @@ bool GlRenderer::init(std::string& why, int samples, Path path) {
       programs[k]->lookUp();
     }
   }
-  glGenVertexArrays(1, &emptyVao_);
   depthModel_ = depth_.uniform("uModel");
   depthViewProj_ = depth_.uniform("uViewProj");
-
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
-  ready_ = true;
+  programsBuilt_ = true;
   return true;
 }
 
@@ -778,6 +788,16 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   ensureTargets(width, height);
   DrawList list = collectDrawList(engine);
   const Camera* cam = list.camera;
+  if (!list.items.empty() && !programsBuilt_) {
+    std::string why;
+    if (programsFailed_ || !buildPrograms(why)) {
+      // Drawn without the 3D from then on, the UI still shown.
+      if (!programsFailed_) std::cerr << "renderer: " << why << "\n";
+      programsFailed_ = true;
+      list.items.clear();
+      list.opaqueCount = 0;
+    }
+  }
   if (path_ == Path::Light)
     // Meshes with a lighter stand-in draw that instead (rounded boxes with
     // fewer bevel steps): the rasteriser pays for every triangle, in both passes.

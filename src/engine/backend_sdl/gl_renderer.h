@@ -107,6 +107,7 @@ class GlRenderer {
   void freeTargets();
   void shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& lightViewProj, bool& any);
   bool ensureKept();
+  bool buildPrograms(std::string& why);
   void copyScene(unsigned from, unsigned to);
   bool ensureShadowMap();
 
@@ -149,6 +150,7 @@ class GlRenderer {
   float scale_ = 1.0f, fixedScale_ = 0.0f;
   double framePeriod_ = 0;  // smoothed seconds between frames that drew everything
   bool lastDrewAll_ = true;
+  bool programsBuilt_ = false, programsFailed_ = false;
   bool pictureInWindow_ = false;  // last frame: no 3D, drawn straight into the window
   double lastFrameAt_ = 0;
   int sinceScaleStep_ = 0;
