@@ -112,6 +112,16 @@ class GlRender : public ::testing::Test {
     const std::string why = open(path, scale);
     EXPECT_TRUE(window) << why;
   }
+  // Full sun at 45 degrees toward +x over a grey floor facing up that casts no shadow.
+  GameObject* sunlitFloor() {
+    GameObject* sun = e.createObject("Sun");
+    sun->addComponent<DirectionalLight>()->shadowStrength = 1.0f;
+    sun->transform()->setEulerAngles(Vec3(45, 90, 0));
+    GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
+    floor->transform()->setEulerAngles(Vec3(90, 0, 0));
+    floor->getComponent<MeshRenderer>()->castShadows = false;
+    return floor;
+  }
   Picture shot() {
     Picture p;
     EXPECT_TRUE(window->capture(e, p.rgba, p.w, p.h));
@@ -336,12 +346,7 @@ TEST_F(GlRender, SunlightShadesAndCastsSoftShadows) {
 // Turning the view reorders the draw list (nearest first) and moves no
 // shadow: the shadow map is kept; a caster that moves redraws it.
 TEST_F(GlRender, TurningTheViewKeepsTheShadowMap) {
-  GameObject* sun = e.createObject("Sun");
-  sun->addComponent<DirectionalLight>()->shadowStrength = 1.0f;
-  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
-  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
-  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
-  floor->getComponent<MeshRenderer>()->castShadows = false;
+  sunlitFloor();
   GameObject* nearTile = quad("near tile", 0, Vec4(0.2f, 0.2f, 0.2f, 1), 3.0f, false);
   nearTile->transform()->setEulerAngles(Vec3(90, 0, 0));
   nearTile->transform()->setPosition(Vec3(0, 10, -20));
@@ -616,12 +621,7 @@ namespace {
 TEST_F(GlRender, TheKeptPictureOfStillThingsGivesTheSamePixels) {
   cam->transform()->setPosition(Vec3(0, 60, -20));
   cam->transform()->setEulerAngles(Vec3(70, 0, 0));
-  GameObject* sun = e.createObject("Sun");
-  sun->addComponent<DirectionalLight>()->shadowStrength = 1.0f;
-  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
-  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
-  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
-  floor->getComponent<MeshRenderer>()->castShadows = false;
+  GameObject* floor = sunlitFloor();
   GameObject* tile = quad("tile", 0, Vec4(0.2f, 0.6f, 0.2f, 1), 6.0f, false);
   tile->transform()->setEulerAngles(Vec3(90, 0, 0));
   tile->transform()->setPosition(Vec3(0, 10, 0));
