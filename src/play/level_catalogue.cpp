@@ -33,31 +33,16 @@ class EntryScan {
   // False when unsure or when the text is not plain valid JSON.
   bool run() {
     ws();
-    if (!eat('{')) return false;
     bool levelsSeen = false;
+    const bool ok = object([&](std::string_view key) {
+      if (key != "levels") return value(1);
+      if (levelsSeen) return false;
+      levelsSeen = true;
+      return levels();
+    });
     ws();
-    if (eat('}')) return false;  // no "levels": let the full reader say so
-    for (;;) {
-      std::string_view key;
-      ws();
-      if (!str(key)) return false;
-      ws();
-      if (!eat(':')) return false;
-      ws();
-      if (key == "levels") {
-        if (levelsSeen) return false;
-        levelsSeen = true;
-        if (!levels()) return false;
-      } else if (!value(1)) {
-        return false;
-      }
-      ws();
-      if (eat(',')) continue;
-      if (eat('}')) break;
-      return false;
-    }
-    ws();
-    return levelsSeen && i_ == t_.size();
+    // No "levels" at all: let the full reader say so.
+    return ok && levelsSeen && i_ == t_.size();
   }
   const std::vector<std::string_view>& found() const { return found_; }
 
@@ -133,38 +118,44 @@ class EntryScan {
     i_ += w.size();
     return true;
   }
+  // An object from its '{', each member's value read by `member(key)`.
+  template <class F>
+  bool object(F&& member) {
+    if (!eat('{')) return false;
+    ws();
+    if (eat('}')) return true;
+    for (;;) {
+      std::string_view key;
+      ws();
+      if (!str(key)) return false;
+      ws();
+      if (!eat(':')) return false;
+      ws();
+      if (!member(key)) return false;
+      ws();
+      if (eat(',')) continue;
+      return eat('}');
+    }
+  }
+  // A list from its '[', each item read by `item()`.
+  template <class F>
+  bool list(F&& item) {
+    if (!eat('[')) return false;
+    ws();
+    if (eat(']')) return true;
+    for (;;) {
+      ws();
+      if (!item()) return false;
+      ws();
+      if (eat(',')) continue;
+      return eat(']');
+    }
+  }
   bool value(int depth) {
     if (depth > kMaxDepth || i_ >= t_.size()) return false;
     const char c = t_[i_];
-    if (c == '{') {
-      ++i_;
-      ws();
-      if (eat('}')) return true;
-      for (;;) {
-        std::string_view key;
-        ws();
-        if (!str(key)) return false;
-        ws();
-        if (!eat(':')) return false;
-        ws();
-        if (!value(depth + 1)) return false;
-        ws();
-        if (eat(',')) continue;
-        return eat('}');
-      }
-    }
-    if (c == '[') {
-      ++i_;
-      ws();
-      if (eat(']')) return true;
-      for (;;) {
-        ws();
-        if (!value(depth + 1)) return false;
-        ws();
-        if (eat(',')) continue;
-        return eat(']');
-      }
-    }
+    if (c == '{') return object([&](std::string_view) { return value(depth + 1); });
+    if (c == '[') return list([&] { return value(depth + 1); });
     if (c == '"') {
       std::string_view s;
       return str(s);
@@ -178,51 +169,26 @@ class EntryScan {
   }
   // The "levels" list: every entry is checked, the wanted ones are kept.
   bool levels() {
-    if (!eat('[')) return false;
-    ws();
-    if (eat(']')) return true;
-    for (;;) {
-      ws();
+    return list([&] {
       const std::size_t from = i_;
-      if (i_ < t_.size() && t_[i_] == '{') {
-        if (!entry(from)) return false;
-      } else if (!value(2)) {
-        return false;  // not an object: no entry, but let the full reader judge
-      }
-      ws();
-      if (eat(',')) continue;
-      return eat(']');
-    }
+      if (i_ < t_.size() && t_[i_] == '{') return entry(from);
+      return value(2);  // not an object: no entry, but let the full reader judge
+    });
   }
   bool entry(std::size_t from) {
-    ++i_;  // '{'
     bool hasLevel = false;
     int level = 0;
-    ws();
-    if (!eat('}')) {
-      for (;;) {
-        std::string_view key;
-        ws();
-        if (!str(key)) return false;
-        ws();
-        if (!eat(':')) return false;
-        ws();
-        if (key == "level") {
-          std::string_view n;
-          bool integer = false;
-          // One plain integer that fits; anything else is for the full reader.
-          if (hasLevel || !number(n, integer) || !integer || n.size() > 9) return false;
-          hasLevel = true;
-          level = std::stoi(std::string(n));
-        } else if (!value(3)) {
-          return false;
-        }
-        ws();
-        if (eat(',')) continue;
-        if (eat('}')) break;
-        return false;
-      }
-    }
+    const bool ok = object([&](std::string_view key) {
+      if (key != "level") return value(3);
+      std::string_view n;
+      bool integer = false;
+      // One plain integer that fits; anything else is for the full reader.
+      if (hasLevel || !number(n, integer) || !integer || n.size() > 9) return false;
+      hasLevel = true;
+      level = std::stoi(std::string(n));
+      return true;
+    });
+    if (!ok) return false;
     if (hasLevel && level == level_) found_.push_back(t_.substr(from, i_ - from));
     return true;
   }

@@ -701,18 +701,14 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
   }
   // Nothing that casts or receives moved, and the light stands still: last
   // frame's shadow map still holds (a board at rest redraws no shadows).
-  std::uint64_t sig = 1469598103934665603ull;
-  auto mix = [&sig](const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) sig = (sig ^ b[i]) * 1099511628211ull;
-  };
-  mix(&lightDir, sizeof lightDir);
+  Signature sig;
+  sig.add(lightDir);
   // Only casters draw into the map; the receivers only bound its depth range,
   // so they count by that box, coarsely: confetti or a marker moving over a
   // board at rest then costs no shadow redraw.
   const glm::ivec3 recvLo = glm::ivec3(glm::floor(allLo / 16.0f)), recvHi = glm::ivec3(glm::ceil(allHi / 16.0f));
-  mix(&recvLo, sizeof recvLo);
-  mix(&recvHi, sizeof recvHi);
+  sig.add(recvLo);
+  sig.add(recvHi);
   // The casters as a set, whatever their order: the list is sorted by
   // distance from the camera, so turning the board reorders it while no
   // shadow changes.
@@ -727,8 +723,8 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
     one.add(it.world);
     casters += one.h;
   }
-  mix(&casters, sizeof casters);
-  if (shadowValid_ && sig == shadowSig_) {
+  sig.add(casters);
+  if (shadowValid_ && sig.h == shadowSig_) {
     lightViewProj = shadowViewProj_;
     return;
   }
@@ -754,7 +750,7 @@ void GlRenderer::shadowPass(const DrawList& list, const Vec3& lightDir, Mat4& li
   const Mat4 proj = glm::ortho(cl.x - margin, ch.x + margin, cl.y - margin, ch.y + margin, nearD, farD);
   lightViewProj = proj * view;
   shadowViewProj_ = lightViewProj;
-  shadowSig_ = sig;
+  shadowSig_ = sig.h;
   shadowValid_ = true;
   shadowTexelWorld_ = (std::max(ch.x - cl.x, ch.y - cl.y) + 2 * margin) / static_cast<float>(shadowSize_);
 
@@ -853,6 +849,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   // the upscale, which are also pipeline states a software rasteriser
   // compiles before its first frame.
   pictureInWindow_ = path_ == Path::Light && list.items.empty();
+  lastDrewAll_ = false;  // until the 3D pass below draws everything
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glDepthMask(GL_TRUE);
   if (!pictureInWindow_) {
@@ -979,6 +976,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     // kept picture; 2: off screen (light path).
     std::vector<std::uint8_t> how(list.items.size(), 0);
     bool reuse = false, keep = false;
+    std::uint64_t stillSig = 0;
     if (light) {
       for (std::size_t i = 0; i < list.items.size(); ++i)
         if (outside(list.items[i])) {
@@ -1023,10 +1021,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
       keep = !still.empty() && !reuse && sig.h == lastStillSig_;
       lastStillSig_ = sig.h;
       if (keep && !ensureKept()) keep = false;
-      if (keep) {
-        keptSig_ = sig.h;
-        keptValid_ = false;
-      }
+      stillSig = sig.h;
       if (!reuse && !keep)
         for (std::uint8_t& h : how)
           if (h == 1) h = 0;
@@ -1040,6 +1035,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
       for (std::size_t i = 0; i < list.opaqueCount; ++i)
         if (how[i] == 1) draw(list.items[i]);
       copyScene(sceneFbo_, keptFbo_);
+      keptSig_ = stillSig;
       keptValid_ = true;
       stats_.keptBuilds++;
     }

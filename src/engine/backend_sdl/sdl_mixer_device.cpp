@@ -278,14 +278,10 @@ bool SdlMixerDevice::stillConverting(const audio::ClipPtr& clip) const {
   return converting_.count(clip.get()) != 0;
 }
 
-std::vector<SdlMixerDevice::Pending>::iterator SdlMixerDevice::pendingOf(int voice) {
-  return std::find_if(pending_.begin(), pending_.end(), [voice](const Pending& p) { return p.voice == voice; });
-}
-
-const SdlMixerDevice::Pending* SdlMixerDevice::pendingOf(int voice) const {
-  for (const Pending& p : pending_)
-    if (p.voice == voice) return &p;
-  return nullptr;
+std::ptrdiff_t SdlMixerDevice::pendingAt(int voice) const {
+  for (std::size_t i = 0; i < pending_.size(); ++i)
+    if (pending_[i].voice == voice) return static_cast<std::ptrdiff_t>(i);
+  return -1;
 }
 
 void SdlMixerDevice::startPending() {
@@ -320,8 +316,8 @@ int SdlMixerDevice::start(int id, const audio::ClipPtr& clip, Mix_Chunk* chunk, 
 }
 
 void SdlMixerDevice::stop(int voice) {
-  if (auto p = pendingOf(voice); p != pending_.end()) {
-    pending_.erase(p);
+  if (const std::ptrdiff_t i = pendingAt(voice); i >= 0) {
+    pending_.erase(pending_.begin() + i);
     return;
   }
   const int ch = channelOf(voice);
@@ -332,8 +328,8 @@ void SdlMixerDevice::stop(int voice) {
 }
 
 void SdlMixerDevice::setVolume(int voice, float volume) {
-  if (auto p = pendingOf(voice); p != pending_.end()) {
-    p->volume = volume;
+  if (const std::ptrdiff_t i = pendingAt(voice); i >= 0) {
+    pending_[static_cast<std::size_t>(i)].volume = volume;
     return;
   }
   const int ch = channelOf(voice);
@@ -342,13 +338,13 @@ void SdlMixerDevice::setVolume(int voice, float volume) {
 
 bool SdlMixerDevice::playing(int voice) const {
   // A voice waiting for its clip plays as far as its players can tell.
-  if (pendingOf(voice)) return true;
+  if (pendingAt(voice) >= 0) return true;
   const int ch = channelOf(voice);
   return ch >= 0 && mix().Playing(ch) != 0;
 }
 
 int SdlMixerDevice::channelVolume(int voice) const {
-  if (const Pending* p = pendingOf(voice)) return mixVolume(p->volume);
+  if (const std::ptrdiff_t i = pendingAt(voice); i >= 0) return mixVolume(pending_[static_cast<std::size_t>(i)].volume);
   const int ch = channelOf(voice);
   return ch >= 0 && mix().Playing(ch) ? mix().Volume(ch, -1) : -1;
 }

@@ -76,8 +76,8 @@ class SdlMixerDevice : public audio::AudioDevice {
   };
   Mix_Chunk* chunkFor(const audio::ClipPtr& clip, float pitch);
   bool stillConverting(const audio::ClipPtr& clip) const;
-  std::vector<Pending>::iterator pendingOf(int voice);
-  const Pending* pendingOf(int voice) const;
+  // Where the voice waits in pending_, or -1.
+  std::ptrdiff_t pendingAt(int voice) const;
   void startPending();
   int start(int voice, const audio::ClipPtr& clip, Mix_Chunk* chunk, float volume, bool loop);
   static Mix_Chunk* convert(const audio::Clip& clip, int hundredths);

@@ -23,7 +23,6 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec3 aShape;  // half width, half height, corner radius
-layout(location = 5) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -68,7 +67,7 @@ void main() {
 // A glyph's half size: far beyond any screen, so its edge factor is exactly 1.
 constexpr float kGlyphShape = 1e6f;
 
-constexpr int kFloatsPerVertex = 15;  // pos 2, uv 2, colour 4, local 2, shape 3, mode 1, pad 1
+constexpr int kFloatsPerVertex = 13;  // pos 2, uv 2, colour 4, local 2, shape 3
 
 }  // namespace
 
@@ -100,7 +99,6 @@ bool UiGl::init(std::string& why) {
   attr(2, 4, 4);
   attr(3, 2, 8);
   attr(4, 3, 10);
-  attr(5, 1, 13);
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -194,7 +192,6 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
     const bool glyph = q.kind == ui::UiQuad::Kind::Glyph;
     const float grow = glyph ? 0.0f : 1.0f;
     const float hw = glyph ? kGlyphShape : q.rect.w * 0.5f, hh = glyph ? kGlyphShape : q.rect.h * 0.5f;
-    const float mode = glyph ? 2.0f : q.kind == ui::UiQuad::Kind::Texture ? 1.0f : 0.0f;
     const float du = (q.uv.z - q.uv.x) / std::max(q.rect.w, 1e-6f) * grow;
     const float dv = (q.uv.w - q.uv.y) / std::max(q.rect.h, 1e-6f) * grow;
     const float xs[2] = {q.rect.x - grow, q.rect.xMax() + grow};
@@ -216,9 +213,7 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
                                          y - q.rect.center().y,
                                          hw,
                                          hh,
-                                         q.radius,
-                                         mode,
-                                         0.0f};
+                                         q.radius};
       verts_.insert(verts_.end(), v, v + kFloatsPerVertex);
     }
   }
@@ -256,14 +251,12 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
     const int y1 = std::clamp(static_cast<int>(std::ceil(c.yMax())), 0, h);
     return std::array<int, 4>{x0, y0, x1 - x0, y1 - y0};
   };
-  const auto isGlyph = [](const ui::UiQuad& q) { return q.kind == ui::UiQuad::Kind::Glyph; };
   std::size_t first = 0;
   while (first < quads.size()) {
     const unsigned tex = textureOf(quads[first]);
     const auto clip = scissorOf(quads[first].clip);
     std::size_t end = first + 1;
-    while (end < quads.size() && textureOf(quads[end]) == tex && isGlyph(quads[end]) == isGlyph(quads[first]) &&
-           scissorOf(quads[end].clip) == clip)
+    while (end < quads.size() && textureOf(quads[end]) == tex && scissorOf(quads[end].clip) == clip)
       ++end;
     if (clip[2] > 0 && clip[3] > 0) {
       glBindTexture(GL_TEXTURE_2D, tex);
