@@ -8,6 +8,7 @@
 #include "engine/backend_sdl/ui_gl.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -106,6 +107,99 @@ TEST(UiGl, RoundedImagesGlyphsAndOrderAsTheRendererDrawsThem) {
   for (int y = X(170); y < X(230); ++y)
     for (int x = X(20); x < X(300); ++x) bright += px.at(x, y)[0] > 200;
   EXPECT_EQ(bright, 0);
+}
+
+// The first frame on the light path is the UI painted on the CPU and copied
+// into the window; the second is drawn by the GL painter. A player sees the
+// one replace the other, so they must be the same picture: every kind of
+// quad (plain, rounded, translucent, over-bright, textured and stretched,
+// glyphs, clipped) within a step or two of a channel.
+TEST(UiGl, TheFirstFramePaintedOnTheCpuIsThePictureTheGlPainterDraws) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  struct Case {
+    const char* what;
+    bool mipmappedSmaller;  // a picture the CPU leaves to the GL painter
+  };
+  for (const Case& c : {Case{"every kind of quad", false}, Case{"a mipmapped texture drawn smaller", true}}) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    SdlPlatform::Settings s;
+    s.width = 320;
+    s.height = 240;
+    s.hidden = true;
+    s.vsync = false;
+    s.preferOffscreen = true;
+    s.samples = 0;
+    s.renderPath = GlRenderer::Path::Light;
+    std::string why;
+    auto platform = SdlPlatform::open(e, s, why);
+    ASSERT_NE(platform, nullptr) << why;
+    e.setPlatform(platform.get());
+    ui::install(e);
+    installUiOverlay(platform->renderer(), e);
+    platform->renderer().setPaintFirstFrame(true);
+
+    GameObject* cam = e.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>()->backgroundColor = Vec4(0.2f, 0.35f, 0.6f, 1);
+    GameObject* cv = e.createObject("Canvas");
+    cv->addComponent<ui::Canvas>()->scaleMode = ui::Canvas::ScaleMode::ConstantPixelSize;
+
+    // A 4 x 8 texture with a different colour in every texel, stretched over
+    // the whole screen and filtered: a flipped or swapped picture, or a
+    // texel read from the wrong row, shows everywhere.
+    auto gradient = std::make_shared<Texture>("gradient", 4, 8);
+    gradient->wrap = Texture::Wrap::Clamp;
+    gradient->mipmaps = c.mipmappedSmaller;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 4; ++x) {
+        std::uint8_t* t = &gradient->pixels[static_cast<std::size_t>(y * 4 + x) * 4];
+        t[0] = static_cast<std::uint8_t>(40 + 60 * x);
+        t[1] = static_cast<std::uint8_t>(20 + 30 * y);
+        t[2] = static_cast<std::uint8_t>(200 - 20 * y);
+        t[3] = 255;
+      }
+    auto* back = place(e, cv, "back", {0, 0, 320, 240})->addComponent<ui::Image>();
+    back->texture = gradient;
+    if (c.mipmappedSmaller) back->uvRect = Vec4(0, 0, 400, 300);  // 400 x 300 repeats of it: far smaller than its size
+    GameObject* panel = place(e, cv, "panel", {30, 30, 200, 120});
+    auto* img = panel->addComponent<ui::Image>();
+    img->color = Vec4(1.2f, 0.6f, 0.1f, 1);  // over-bright: clamped, as a colour buffer does
+    img->cornerRadius = 25;
+    panel->getComponent<ui::UiRect>()->clipChildren = true;
+    // A translucent child reaching past the panel, clipped to it.
+    auto* veil = place(e, panel, "veil", {-40, 60, 300, 30})->addComponent<ui::Image>();
+    veil->color = Vec4(1, 1, 1, 0.4f);
+    veil->cornerRadius = 10;
+    auto* t = place(e, cv, "label", {20, 170, 280, 60})->addComponent<ui::Text>();
+    t->text = "Fontanal 42";
+    t->fontSize = 37;
+    t->color = Vec4(0.1f, 0.1f, 0.2f, 0.9f);
+
+    std::vector<std::uint8_t> first, second;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->capture(e, first, w, h));
+    EXPECT_EQ(platform->renderer().stats().painted, c.mipmappedSmaller ? 0 : 1);
+    ASSERT_TRUE(platform->capture(e, second, w, h));
+    EXPECT_EQ(platform->renderer().stats().painted, c.mipmappedSmaller ? 0 : 1) << "only the first frame";
+    ASSERT_EQ(first.size(), second.size());
+    int worst = 0;
+    std::size_t off = 0, offAt = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      const int d = std::abs(first[i] - second[i]);
+      if (d > worst) worst = d, offAt = i;
+      off += d > 1;
+    }
+    EXPECT_LE(worst, 2) << "pixel " << offAt / 4 % static_cast<std::size_t>(w) << ", " << offAt / 4 / w;
+    EXPECT_LT(off, first.size() / 100) << "channels more than one step apart";
+    // And it is a picture: the label's dark glyphs over the light gradient.
+    Pixels px{first, w, h};
+    const float k = static_cast<float>(w) / 320.0f;
+    int dark = 0;
+    for (int y = static_cast<int>(175 * k); y < static_cast<int>(225 * k); ++y)
+      for (int x = static_cast<int>(25 * k); x < static_cast<int>(295 * k); ++x) dark += px.at(x, y)[0] < 60;
+    EXPECT_GT(dark, 200 * k * k);
+  }
 }
 
 }  // namespace

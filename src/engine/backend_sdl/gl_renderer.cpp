@@ -850,6 +850,12 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   // compiles before its first frame.
   pictureInWindow_ = path_ == Path::Light && list.items.empty();
   lastDrewAll_ = false;  // until the 3D pass below draws everything
+  if (pictureInWindow_ && paintFirstFrame_ && frames_ == 0 && paintOverlay && presentPainted(width, height, bg)) {
+    rendered_ = true;
+    ++frames_;
+    stats_.painted++;
+    return;
+  }
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glDepthMask(GL_TRUE);
   if (!pictureInWindow_) {
@@ -1091,6 +1097,36 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
   stats_.cachedTextures = textures_.size();
 }
 
+bool GlRenderer::presentPainted(int w, int h, const Vec4& background) {
+  std::vector<std::uint8_t> bgra;
+  if (!paintOverlay(w, h, background, bgra) || bgra.size() != static_cast<std::size_t>(w) * h * 4) return false;
+  GLuint tex = 0, fbo = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  // An unsized format given B, G, R, A bytes keeps them in that order, the
+  // window's own, so the copy below needs no conversion.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  const bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // Rows from the top, read upside down into a window whose rows are also
+    // kept from the top: no flip is left, and a software rasteriser copies
+    // the rows instead of drawing them with a shader it would first compile.
+    glBlitFramebuffer(0, h, w, 0, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &tex);
+  return ok;
+}
+
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   if (!ready_ || !rendered_ || !sceneFbo_) return false;
   w = targetW_;
@@ -1109,7 +1145,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, h, w, 0, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     src = resolveFbo_;
   }
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -58,6 +58,16 @@ class GlRenderer {
   // Called after the 3D pass with the frame's framebuffer bound, viewport
   // w x h, depth test off and alpha blending on: the UI draws here.
   std::function<void(int w, int h)> drawOverlay;
+  // The same UI painted on the CPU: w x h pixels over `background`, rows
+  // from the top, bytes B, G, R, A; false when it cannot be.
+  std::function<bool(int w, int h, const Vec4& background, std::vector<std::uint8_t>& bgra)> paintOverlay;
+  // Light path: the first frame, when it has nothing in 3D (the cover), is
+  // the UI painted on the CPU and copied into the window. A software
+  // rasteriser compiles each pipeline state before its first use, and the
+  // UI's takes longer than painting it: the window shows the cover that much
+  // sooner, and the compile moves to the second frame. Off for pictures that
+  // are only read back.
+  void setPaintFirstFrame(bool on) { paintFirstFrame_ = on; }
 
   struct Stats {
     int draws = 0;  // last frame, both passes
@@ -66,6 +76,7 @@ class GlRenderer {
     int triangles = 0;    // last frame, camera pass
     int kept = 0;         // last frame, opaque things copied from the kept picture, not drawn
     int keptBuilds = 0;   // since start, times the kept picture was drawn anew
+    int painted = 0;      // since start, frames painted on the CPU (see setPaintFirstFrame)
     int meshUploads = 0;  // since start
     int textureUploads = 0;
     std::size_t cachedMeshes = 0;
@@ -151,6 +162,8 @@ class GlRenderer {
   double framePeriod_ = 0;  // smoothed seconds between frames that drew everything
   bool lastDrewAll_ = true;
   bool programsBuilt_ = false, programsFailed_ = false;
+  bool paintFirstFrame_ = false;
+  bool presentPainted(int w, int h, const Vec4& background);
   bool pictureInWindow_ = false;  // last frame: no 3D, drawn straight into the window
   double lastFrameAt_ = 0;
   int sinceScaleStep_ = 0;

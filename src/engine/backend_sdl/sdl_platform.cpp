@@ -143,6 +143,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(Engine& engine, const Settings& s
   SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
   p->renderer_ = std::make_unique<GlRenderer>();
   p->renderer_->setRenderScale(s.renderScale);
+  p->renderer_->setPaintFirstFrame(!s.hidden);
   if (!p->renderer_->init(why, s.samples, s.renderPath)) {
     why = "GL renderer: " + why;
     return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/render/texture.h"
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/soft_paint.h"
 #include "engine/ui/ui_system.h"
 
 namespace fontanal::engine {
@@ -276,7 +277,7 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
 void installUiOverlay(GlRenderer& renderer, Engine& engine) {
   auto painter = std::make_shared<UiGl>();
   Engine* e = &engine;
-  renderer.drawOverlay = [painter, e](int w, int h) {
+  auto quadsFor = [e](int w, int h) {
     std::vector<ui::UiQuad> quads = ui::buildDrawList(*e);
     // The UI is laid out in the engine's screen pixels; a drawable of another
     // size (high-DPI) gets the same picture scaled.
@@ -288,7 +289,11 @@ void installUiOverlay(GlRenderer& renderer, Engine& engine) {
         q.clip = {q.clip.x * sx, q.clip.y * sy, q.clip.w * sx, q.clip.h * sy};
         q.radius *= std::min(sx, sy);
       }
-    painter->draw(quads, w, h);
+    return quads;
+  };
+  renderer.drawOverlay = [painter, quadsFor](int w, int h) { painter->draw(quadsFor(w, h), w, h); };
+  renderer.paintOverlay = [quadsFor](int w, int h, const Vec4& background, std::vector<std::uint8_t>& bgra) {
+    return ui::paintQuads(quadsFor(w, h), w, h, background, bgra);
   };
 }
 
