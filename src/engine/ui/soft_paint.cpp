@@ -48,15 +48,23 @@ Tap tapOf(float coord, int n, const Source& s) {
   return {wrapIndex(i, n, s.repeat), wrapIndex(i + 1, n, s.repeat), t - fl};
 }
 
-// Signed distance to a rounded box of half size b and corner radius r, as the
-// GL painter's fragment shader measures it.
-float roundBox(float px, float py, float bx, float by, float r) {
+// How much of a pixel a rounded box of half size b and corner radius r
+// covers, from the signed distance to its edge as the GL painter's fragment
+// shader measures it; no root needed away from the corners.
+float coverage(float px, float py, float bx, float by, float r) {
   const float qx = std::abs(px) - bx + r, qy = std::abs(py) - by + r;
-  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  float d;
+  if (qx <= 0 || qy <= 0) {
+    d = std::max(qx, qy) - r;
+  } else {
+    d = std::sqrt(qx * qx + qy * qy) - r;
+  }
+  return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
 
-std::uint8_t unorm(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// 0..1 to a byte, rounded to the nearest step (inline: this runs for every
+// channel of every pixel painted).
+std::uint8_t unorm(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -69,6 +77,7 @@ bool paintQuads(const std::vector<UiQuad>& quads, int w, int h, const Vec4& back
 
   std::vector<Tap> columns;
   std::vector<float> localX;
+  std::vector<Vec4> between;
   for (const UiQuad& q : quads) {
     Source src;
     const bool glyph = q.kind == UiQuad::Kind::Glyph;
@@ -117,36 +126,49 @@ bool paintQuads(const std::vector<UiQuad>& quads, int w, int h, const Vec4& back
 
     columns.resize(static_cast<std::size_t>(px1 - px0));
     localX.resize(columns.size());
+    int first = src.w, last = -1;  // the texel columns the quad reads
     for (int x = px0; x < px1; ++x) {
       const float cx = static_cast<float>(x) + 0.5f;
       localX[static_cast<std::size_t>(x - px0)] = cx - centre.x;
-      if (src.px) columns[static_cast<std::size_t>(x - px0)] = tapOf(q.uv.x + (cx - q.rect.x) * du, src.w, src);
+      if (!src.px) continue;
+      const Tap t = tapOf(q.uv.x + (cx - q.rect.x) * du, src.w, src);
+      columns[static_cast<std::size_t>(x - px0)] = t;
+      first = std::min({first, t.i0, t.i1});
+      last = std::max({last, t.i0, t.i1});
     }
+    for (Tap& t : columns) t.i0 -= first, t.i1 -= first;
     for (int y = py0; y < py1; ++y) {
       const float cy = static_cast<float>(y) + 0.5f;
       const float ly = cy - centre.y;
-      const Tap row = src.px ? tapOf(q.uv.y + (cy - q.rect.y) * dv, src.h, src) : Tap{};
+      if (src.px) {
+        // This row's texels filtered between the two texture rows once;
+        // each pixel then only mixes two of them.
+        const Tap row = tapOf(q.uv.y + (cy - q.rect.y) * dv, src.h, src);
+        between.resize(static_cast<std::size_t>(last - first + 1));
+        for (int i = first; i <= last; ++i)
+          between[static_cast<std::size_t>(i - first)] = glm::mix(texel(src, i, row.i0), texel(src, i, row.i1), row.f);
+      }
       std::uint8_t* out = bgra.data() + (static_cast<std::size_t>(h - 1 - y) * w + px0) * 4;
       for (int x = px0; x < px1; ++x, out += 4) {
         Vec4 c = q.color;
         if (src.px) {
           const Tap& col = columns[static_cast<std::size_t>(x - px0)];
-          const Vec4 bottom = glm::mix(texel(src, col.i0, row.i0), texel(src, col.i1, row.i0), col.f);
-          const Vec4 top = glm::mix(texel(src, col.i0, row.i1), texel(src, col.i1, row.i1), col.f);
-          c *= glm::mix(bottom, top, row.f);
+          c *= glm::mix(between[static_cast<std::size_t>(col.i0)], between[static_cast<std::size_t>(col.i1)], col.f);
         }
-        if (!glyph)
-          c.a *=
-              std::clamp(0.5f - roundBox(localX[static_cast<std::size_t>(x - px0)], ly, hw, hh, q.radius), 0.0f, 1.0f);
+        if (!glyph) c.a *= coverage(localX[static_cast<std::size_t>(x - px0)], ly, hw, hh, q.radius);
         // A fixed-point colour buffer: the source is clamped, then blended
         // (colour by its alpha, alpha over the alpha already there).
         c = glm::clamp(c, Vec4(0), Vec4(1));
         if (c.a <= 0) continue;
-        const float keep = 1.0f - c.a;
-        out[0] = unorm(c.b * c.a + out[0] * (1.0f / 255.0f) * keep);
-        out[1] = unorm(c.g * c.a + out[1] * (1.0f / 255.0f) * keep);
-        out[2] = unorm(c.r * c.a + out[2] * (1.0f / 255.0f) * keep);
-        out[3] = unorm(c.a + out[3] * (1.0f / 255.0f) * keep);
+        if (c.a >= 1) {
+          out[0] = unorm(c.b), out[1] = unorm(c.g), out[2] = unorm(c.r), out[3] = 255;
+          continue;
+        }
+        const float keep = (1.0f - c.a) * (1.0f / 255.0f);
+        out[0] = unorm(c.b * c.a + static_cast<float>(out[0]) * keep);
+        out[1] = unorm(c.g * c.a + static_cast<float>(out[1]) * keep);
+        out[2] = unorm(c.r * c.a + static_cast<float>(out[2]) * keep);
+        out[3] = unorm(c.a + static_cast<float>(out[3]) * keep);
       }
     }
   }
