@@ -69,6 +69,14 @@ constexpr float kGlyphShape = 1e6f;
 
 constexpr int kFloatsPerVertex = 13;  // pos 2, uv 2, colour 4, local 2, shape 3
 
+// Sampler state of the bound texture for glyph atlases (and the white texel).
+void setAtlasSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 UiGl::~UiGl() {
@@ -105,8 +113,10 @@ bool UiGl::init(std::string& why) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // The glyph atlases' sampler state (one texel samples the same either
+  // way): a software rasteriser bakes the sampler into the fragment code it
+  // compiles, so solids and glyphs then share one compiled variant.
+  setAtlasSampling();
   ready_ = true;
   return true;
 }
@@ -138,10 +148,7 @@ unsigned UiGl::textureOf(const ui::UiQuad& q) {
     for (std::size_t i = 0; i < cover.size(); ++i) rgba[i * 4 + 3] = cover[i];
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, q.atlas->width(), q.atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setAtlasSampling();
   } else {
     const Texture& tex = *q.texture;
     tex.ensurePixels();
