@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iostream>
 
@@ -193,18 +194,20 @@ void UiGl::uploadAtlas(const ui::GlyphAtlas& atlas, GpuTexture& t) {
   if (fresh) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   if (fresh || !have.contains(ink)) {
-    // A new copy around the glyphs, rounded out so a few more glyphs nearby
-    // land inside it and need only a partial update.
+    // A new copy around the glyphs, rounded out so more glyphs nearby land
+    // inside it and need only a partial update. Its sides are powers of two
+    // like the sheet's and the white texel's: a software rasteriser keys its
+    // compiled sampling code on that too.
     constexpr int kStep = 64;
-    const Box sheet{0, 0, atlas.width(), atlas.height()};
     const Box want = ink.empty() ? Box{0, 0, 1, 1} : ink;
-    const Box r = Box{want.x0 / kStep * kStep, want.y0 / kStep * kStep, (want.x1 + kStep - 1) / kStep * kStep,
-                      (want.y1 + kStep - 1) / kStep * kStep} &
-                  sheet;
-    t.x0 = r.x0;
-    t.y0 = r.y0;
-    t.w = r.x1 - r.x0;
-    t.h = r.y1 - r.y0;
+    auto span = [](int lo, int hi, int size, int& x0, int& w) {
+      const int from = lo / kStep * kStep;
+      w = std::min(size, static_cast<int>(std::bit_ceil(static_cast<unsigned>(hi - from))));
+      x0 = std::min(from, size - w);  // the sheet's side is a power of two too, so it holds the span
+    };
+    span(want.x0, want.x1, atlas.width(), t.x0, t.w);
+    span(want.y0, want.y1, atlas.height(), t.y0, t.h);
+    const Box r{t.x0, t.y0, t.x0 + t.w, t.y0 + t.h};
     put(r, true);
     if (fresh) setAtlasSampling();
   } else if (const Box changed = atlas.changedSince(t.version) & have; !changed.empty()) {
