@@ -80,7 +80,7 @@ bool windowFrame(engine::Engine& e, engine::Platform&) {
   const float dt = std::chrono::duration<float>(now - last).count();
   last = now;
   const bool open = e.frame(dt);
-  if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); mixer && mixer->waitingToOpen()) {
+  if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); open && mixer && mixer->waitingToOpen()) {
     std::string why;
     if (mixer->openNow(why))
       std::cerr << "fontanal: sound through SDL_mixer on the \"" << mixer->driver() << "\" driver\n";
