@@ -44,12 +44,9 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
   s.width = o.width;
   s.height = o.height;
   s.fullscreen = o.fullscreen;
-  // The sound libraries (SDL_mixer and the tens it pulls in) load on a
-  // thread while the window and GL open, and the UI's two faces are read
-  // there too. Sound only with a window: headless runs keep the recording
-  // null device.
+  // The UI's two faces are read on a thread while the window and GL open.
+  // Sound only with a window: headless runs keep the recording null device.
   s.alongside = [] {
-    engine::SdlMixerDevice::preload();
     engine::ui::Font::builtin(false);
     engine::ui::Font::builtin(true);
   };
@@ -58,20 +55,21 @@ std::unique_ptr<engine::Platform> openWindow(engine::Engine& e, const Options& o
     e.setAudioDevice(engine::audio::makeNullDevice());
     return p;
   }
-  // The two music loops of the menus are synthesized and converted for the
-  // mixer on threads of the device's own; the menus do not wait for them
-  // (their audio manager starts them when they are there). A run that opens
-  // a level plays no music until the player leaves it.
-  std::string note;
-  e.setAudioDevice(engine::openAudioDevice(&note));
-  if (!note.empty()) std::cerr << "fontanal: " << note << "\n";
-  if (e.audioDevice().audible()) {
-    if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); mixer && !o.level) {
-      mixer->prepare(content::sounds::chill);
-      mixer->prepare(content::sounds::musica);
-    }
-    content::sounds::renderInBackground();
+  // The sound device opens after the first frame is on the screen (see
+  // windowFrame): loading SDL_mixer and the tens of libraries it pulls in
+  // holds the dynamic loader, which the GL driver needs all through the
+  // first frame. Voices played before then wait for it. The two music loops
+  // of the menus are synthesized and converted for the mixer on threads of
+  // the device's own; the menus do not wait for them (their audio manager
+  // starts them when they are there). A run that opens a level plays no
+  // music until the player leaves it.
+  auto mixer = engine::SdlMixerDevice::openLater();
+  if (!o.level) {
+    mixer->prepare(content::sounds::chill);
+    mixer->prepare(content::sounds::musica);
   }
+  e.setAudioDevice(std::move(mixer));
+  content::sounds::renderInBackground();
   return p;
 }
 
@@ -81,7 +79,15 @@ bool windowFrame(engine::Engine& e, engine::Platform&) {
   const auto now = clock::now();
   const float dt = std::chrono::duration<float>(now - last).count();
   last = now;
-  return e.frame(dt);
+  const bool open = e.frame(dt);
+  if (auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&e.audioDevice()); open && mixer && mixer->waitingToOpen()) {
+    std::string why;
+    if (mixer->openNow(why))
+      std::cerr << "fontanal: sound through SDL_mixer on the \"" << mixer->driver() << "\" driver\n";
+    else
+      std::cerr << "fontanal: no sound (" << why << "); playing silently\n";
+  }
+  return open;
 }
 
 bool screenshot(engine::Engine& e, engine::Platform* window, const Options& o, std::string& why) {

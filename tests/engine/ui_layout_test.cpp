@@ -2,6 +2,7 @@
 // shapes the game runs on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -322,7 +323,7 @@ TEST(UiText, ATextBakesOnlyItsGlyphsIntoThePlacesOfTheWholeSet) {
   const ui::GlyphAtlas& b = whole->atlasFor(124);
   EXPECT_EQ(&a, t.atlas);
   ASSERT_EQ(a.width(), b.width());
-  EXPECT_TRUE(a.pixels() == b.pixels());
+  EXPECT_TRUE(std::ranges::equal(a.pixels(), b.pixels()));
   for (char32_t c : ui::GlyphAtlas::codePoints()) {
     const ui::GlyphAtlas::Glyph *ga = a.glyph(c), *gb = b.glyph(c);
     ASSERT_EQ(ga == nullptr, gb == nullptr) << static_cast<int>(c);

@@ -158,6 +158,49 @@ TEST_F(Mixer, PlaysOfAClipStillBeingConvertedReturnAtOnceAndStartTogetherOnAnUpd
   EXPECT_EQ(dev->cachedChunks(), 3u) << "the long clip converted once, by its worker";
 }
 
+TEST_F(Mixer, ADeviceOpenedLaterHoldsItsVoicesAndPreparedClipsUntilItOpens) {
+  auto dev = SdlMixerDevice::openLater();
+  EXPECT_TRUE(dev->waitingToOpen());
+  EXPECT_TRUE(dev->audible()) << "the scene picks its clips as for an open device";
+  auto loop = std::make_shared<const audio::Clip>(audio::Synth::tone("Chill", 220, 0.5f));
+  dev->prepare([loop] { return loop; });
+  const int l = dev->play(loop, 0.5f, 1.0f, true);
+  const int fast = dev->play(loop, 1.0f, 1.5f, false);  // a pitched one-shot keeps its pitch
+  ASSERT_GT(l, 0);
+  ASSERT_GT(fast, 0);
+  EXPECT_EQ(dev->waitingVoices(), 2u);
+  EXPECT_TRUE(dev->playing(l));
+  dev->setVolume(l, 0.25f);
+  EXPECT_EQ(dev->channelVolume(l), 32);
+  dev->pauseAll(true);
+  dev->pauseAll(false);
+  dev->update(0);
+  EXPECT_EQ(dev->waitingVoices(), 2u) << "nothing starts before the device opens";
+
+  std::string why;
+  ASSERT_TRUE(dev->openNow(why)) << why;
+  EXPECT_FALSE(dev->waitingToOpen());
+  EXPECT_EQ(dev->driver(), "dummy");
+  EXPECT_TRUE(dev->openNow(why)) << "once open, opening again is nothing";
+  ASSERT_TRUE(within(3.0f, [&] {
+    dev->update(0);
+    return dev->waitingVoices() == 0;
+  }));
+  EXPECT_TRUE(dev->playing(l));
+  EXPECT_EQ(dev->channelVolume(l), 32) << "the volume set while it waited";
+  EXPECT_EQ(dev->cachedChunks(), 2u) << "the prepared copy and the pitched one";
+
+  // A device that never opens lets its waiting preparation go as it closes.
+  auto never = SdlMixerDevice::openLater();
+  std::atomic<bool> made{false};
+  never->prepare([&made] {
+    made = true;
+    return std::make_shared<const audio::Clip>(audio::Synth::tone("Musica", 330, 0.2f));
+  });
+  ASSERT_TRUE(within(3.0f, [&] { return made.load(); }));
+  never.reset();  // returns: the thread waiting for the open was let go
+}
+
 TEST_F(Mixer, AnUnknownDriverFallsBackToTheDummyDriver) {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

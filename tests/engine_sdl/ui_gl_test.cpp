@@ -2,7 +2,11 @@
 // rounded images, glyphs and the order they land in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/backend_sdl/sdl_platform.h"
 #include "engine/backend_sdl/ui_gl.h"
@@ -10,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -36,20 +41,28 @@ GameObject* place(Engine& e, GameObject* parent, const char* name, ui::Rect r) {
   return go;
 }
 
-TEST(UiGl, RoundedImagesGlyphsAndOrderAsTheRendererDrawsThem) {
+// A hidden window of w x h on the offscreen driver, the engine drawing into it.
+std::unique_ptr<SdlPlatform> openWindow(Engine& e, int w, int h, GlRenderer::Path path = GlRenderer::Path::Auto) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  Engine e;
   SdlPlatform::Settings s;
-  s.width = 320;
-  s.height = 240;
+  s.width = w;
+  s.height = h;
   s.hidden = true;
   s.vsync = false;
   s.preferOffscreen = true;
   s.samples = 0;
+  s.renderPath = path;
   std::string why;
   auto platform = SdlPlatform::open(e, s, why);
-  ASSERT_NE(platform, nullptr) << why;
-  e.setPlatform(platform.get());
+  EXPECT_NE(platform, nullptr) << why;
+  if (platform) e.setPlatform(platform.get());
+  return platform;
+}
+
+TEST(UiGl, RoundedImagesGlyphsAndOrderAsTheRendererDrawsThem) {
+  Engine e;
+  auto platform = openWindow(e, 320, 240);
+  ASSERT_NE(platform, nullptr);
   ui::install(e);
   installUiOverlay(platform->renderer(), e);
 
@@ -115,7 +128,6 @@ TEST(UiGl, RoundedImagesGlyphsAndOrderAsTheRendererDrawsThem) {
 // quad (plain, rounded, translucent, over-bright, textured and stretched,
 // glyphs, clipped) within a step or two of a channel.
 TEST(UiGl, TheFirstFramePaintedOnTheCpuIsThePictureTheGlPainterDraws) {
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   struct Case {
     const char* what;
     bool mipmappedSmaller;  // a picture the CPU leaves to the GL painter
@@ -123,18 +135,8 @@ TEST(UiGl, TheFirstFramePaintedOnTheCpuIsThePictureTheGlPainterDraws) {
   for (const Case& c : {Case{"every kind of quad", false}, Case{"a mipmapped texture drawn smaller", true}}) {
     SCOPED_TRACE(c.what);
     Engine e;
-    SdlPlatform::Settings s;
-    s.width = 320;
-    s.height = 240;
-    s.hidden = true;
-    s.vsync = false;
-    s.preferOffscreen = true;
-    s.samples = 0;
-    s.renderPath = GlRenderer::Path::Light;
-    std::string why;
-    auto platform = SdlPlatform::open(e, s, why);
-    ASSERT_NE(platform, nullptr) << why;
-    e.setPlatform(platform.get());
+    auto platform = openWindow(e, 320, 240, GlRenderer::Path::Light);
+    ASSERT_NE(platform, nullptr);
     ui::install(e);
     installUiOverlay(platform->renderer(), e);
     platform->renderer().setPaintFirstFrame(true);
@@ -199,6 +201,102 @@ TEST(UiGl, TheFirstFramePaintedOnTheCpuIsThePictureTheGlPainterDraws) {
     for (int y = static_cast<int>(175 * k); y < static_cast<int>(225 * k); ++y)
       for (int x = static_cast<int>(25 * k); x < static_cast<int>(295 * k); ++x) dark += px.at(x, y)[0] < 60;
     EXPECT_GT(dark, 200 * k * k);
+  }
+}
+
+// Glyph textures hold only the part of the atlas the glyphs drawn so far lie
+// in, and grow or update as texts add glyphs. Each step is drawn by a painter
+// that has drawn every step before (updates) and by a new one (a fresh copy),
+// and at the baked size a glyph's pixels are its atlas texels: a copy missing
+// new glyphs or uvs pointing off the copied part show.
+TEST(UiGl, GlyphsDrawnFromTheCopiedPartOfTheAtlasAreTheSheetsTexels) {
+  ui::Font* font = ui::Font::builtin(false);
+  if (!font) GTEST_SKIP() << "no DejaVu Sans";
+  Engine e;
+  auto platform = openWindow(e, 960, 320);
+  ASSERT_NE(platform, nullptr);
+  e.createObject("Main Camera")->addComponent<Camera>()->backgroundColor = Vec4(0, 0, 0, 1);
+
+  // A baked size of its own (no other test draws it), drawn 1:1, with a
+  // sheet large enough that the first glyphs lie in a part of it.
+  constexpr float kSize = 61;
+  ASSERT_EQ(ui::Font::bakedSizeFor(kSize), 61);
+  std::vector<ui::UiQuad> quads;
+  UiGl* painter = nullptr;
+  platform->renderer().drawOverlay = [&](int w, int h) { painter->draw(quads, w, h); };
+  auto layOut = [&](const std::vector<std::string>& lines) {
+    quads.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const ui::Rect box{4, 320 - 78 * static_cast<float>(i + 1), 950, 76};
+      const ui::TextLayout l = font->layout(lines[i], kSize, box, ui::TextAlign::MiddleLeft);
+      for (const ui::GlyphQuad& g : l.quads) {
+        ui::UiQuad q;
+        q.kind = ui::UiQuad::Kind::Glyph;
+        q.atlas = l.atlas;
+        // On whole pixels (the pen moves by fractions): each pixel centre on a texel centre.
+        q.rect = {std::floor(g.rect.x), std::floor(g.rect.y), g.rect.w, g.rect.h};
+        q.uv = g.uv;
+        q.clip = {0, 0, 960, 320};
+        quads.push_back(q);
+      }
+    }
+    return quads.empty() ? nullptr : quads.front().atlas;
+  };
+  auto shoot = [&](UiGl& by) {
+    painter = &by;
+    Pixels px;
+    EXPECT_TRUE(platform->capture(e, px.rgba, px.w, px.h));
+    return px;
+  };
+
+  UiGl kept;
+  ui::GlyphAtlas::Box before;
+  const std::vector<std::vector<std::string>> steps = {
+      {"HELLO"},
+      {"HELLO", "Hold"},  // a few more, near the first
+      {"HELLO", "Hold", "world 0123456789 #%&@"},
+      {"HELLO", "Hold", "world 0123456789 #%&@", "\xC3\x80\xC3\x89\xC3\x8E \xC3\xA7\xC3\xB1 \xC2\xBF? {[|]}"},
+  };
+  for (std::size_t step = 0; step <= steps.size(); ++step) {
+    SCOPED_TRACE(step);
+    if (step == steps.size()) font->atlasFor(kSize);  // the whole set: the copy becomes the sheet
+    const ui::GlyphAtlas* atlas = layOut(steps[std::min(step, steps.size() - 1)]);
+    ASSERT_NE(atlas, nullptr);
+    const ui::GlyphAtlas::Box ink = atlas->inked();
+    if (step == 0) {
+      EXPECT_LT(static_cast<long>(ink.x1 - ink.x0) * (ink.y1 - ink.y0),
+                static_cast<long>(atlas->width()) * atlas->height() / 4)
+          << "the first text's glyphs lie in a small part of the sheet";
+    } else {
+      EXPECT_TRUE(ink.contains(before) && !(ink == before)) << "each step draws glyphs of its own";
+    }
+    before = ink;
+
+    const Pixels a = shoot(kept);
+    UiGl fresh;
+    const Pixels b = shoot(fresh);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    EXPECT_TRUE(a.rgba == b.rgba) << "the painter that has drawn before shows what a new one does";
+
+    // Every pixel of a glyph's rect is the coverage of its texel (white on black).
+    const auto cover = atlas->pixels();
+    int wrong = 0, lit = 0;
+    for (const ui::UiQuad& q : quads) {
+      const int x0 = static_cast<int>(q.rect.x), y0 = static_cast<int>(q.rect.y);
+      const int u0 = static_cast<int>(q.uv.x * static_cast<float>(atlas->width()) + 0.5f);
+      const int top = static_cast<int>(q.uv.w * static_cast<float>(atlas->height()) + 0.5f);
+      for (int y = 0; y < static_cast<int>(q.rect.h); ++y)
+        for (int x = 0; x < static_cast<int>(q.rect.w); ++x) {
+          const int want = cover[static_cast<std::size_t>(top + static_cast<int>(q.rect.h) - 1 - y) *
+                                     static_cast<std::size_t>(atlas->width()) +
+                                 static_cast<std::size_t>(u0 + x)];
+          const int got = a.at(x0 + x, y0 + y)[0];
+          wrong += std::abs(got - want) > 1;
+          lit += want > 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lit, 100);
   }
 }
 

@@ -136,14 +136,31 @@ int hundredthsOf(float pitch) {
 
 }  // namespace
 
-void SdlMixerDevice::preload() { loadMixer(); }
-
 std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
+  std::unique_ptr<SdlMixerDevice> d(new SdlMixerDevice());
+  if (!d->openNow(why)) return nullptr;
+  return d;
+}
+
+std::unique_ptr<SdlMixerDevice> SdlMixerDevice::openLater() {
+  return std::unique_ptr<SdlMixerDevice>(new SdlMixerDevice());
+}
+
+bool SdlMixerDevice::openNow(std::string& why) {
+  if (state_ != State::Waiting) return state_ == State::Open;
+  auto settle = [&](State st) {
+    {
+      std::lock_guard lock(mutex_);
+      state_ = st;
+    }
+    opened_.notify_all();
+    if (st == State::Failed) pending_.clear();  // nothing will play them
+    return st == State::Open;
+  };
   if (const std::string& failure = loadMixer().failure; !failure.empty()) {
     why = failure;
-    return nullptr;
+    return settle(State::Failed);
   }
-  std::unique_ptr<SdlMixerDevice> d(new SdlMixerDevice());
   auto attempt = [&](const char* label) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why += std::string(why.empty() ? "" : "; ") + label + ": " + SDL_GetError();
@@ -166,19 +183,24 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& why) {
       ok = attempt("dummy driver");
     }
   }
-  if (!ok) return nullptr;
-  d->sdlAudio_ = d->mixer_ = true;
-  if (const char* name = SDL_GetCurrentAudioDriver()) d->driver_ = name;
+  if (!ok) return settle(State::Failed);
+  sdlAudio_ = mixer_ = true;
+  if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
   Uint16 format = 0;
   int channels = 0;
-  mix().QuerySpec(&d->frequency_, &format, &channels);
-  d->channelVoice_.assign(static_cast<std::size_t>(mix().AllocateChannels(16)), 0);
-  d->channelClip_.resize(d->channelVoice_.size());
+  mix().QuerySpec(&frequency_, &format, &channels);
+  channelVoice_.assign(static_cast<std::size_t>(mix().AllocateChannels(16)), 0);
+  channelClip_.resize(channelVoice_.size());
   why.clear();
-  return d;
+  return settle(State::Open);
 }
 
 SdlMixerDevice::~SdlMixerDevice() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  opened_.notify_all();
   for (std::thread& t : preparing_) t.join();
   if (mixer_) {
     mix().HaltChannel(-1);
@@ -234,8 +256,15 @@ void SdlMixerDevice::prepare(std::function<audio::ClipPtr()> make) {
     const audio::ClipPtr clip = make();
     if (!clip) return;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (chunks_.count({clip.get(), 100}) || !converting_.insert(clip.get()).second) return;
+      // Claimed before the device is open, so its plays wait for this copy.
+      opened_.wait(lock, [&] { return state_ != State::Waiting || closing_; });
+      if (state_ != State::Open) {
+        converting_.erase(clip.get());
+        converted_.notify_all();
+        return;
+      }
     }
     Mix_Chunk* chunk = convert(*clip, 100);
     std::lock_guard lock(mutex_);
@@ -258,14 +287,16 @@ int SdlMixerDevice::channelOf(int voice) const {
 }
 
 int SdlMixerDevice::play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) {
-  if (!clip) return 0;
-  if (hundredthsOf(pitch) == 100 && (stillConverting(clip) || (loop && !pending_.empty()))) {
-    // A preparing thread is still converting it (the menu music at start):
-    // the voice waits for it instead of the frame, and starts on the first
-    // update after every waiting voice's clip is ready. A loop played while
-    // others wait joins them, so music started together stays in step.
+  if (!clip || state_ == State::Failed) return 0;
+  if (state_ == State::Waiting ||
+      (hundredthsOf(pitch) == 100 && (stillConverting(clip) || (loop && !pending_.empty())))) {
+    // A preparing thread is still converting it (the menu music at start),
+    // or the device is not open yet: the voice waits instead of the frame,
+    // and starts on the first update after every waiting voice's clip is
+    // ready. A loop played while others wait joins them, so music started
+    // together stays in step.
     const int id = nextVoice_++;
-    pending_.push_back(Pending{id, clip, volume, loop});
+    pending_.push_back(Pending{id, clip, volume, pitch, loop});
     return id;
   }
   Mix_Chunk* chunk = chunkFor(clip, pitch);
@@ -291,7 +322,7 @@ void SdlMixerDevice::startPending() {
   std::vector<Pending> ready;
   ready.swap(pending_);
   for (const Pending& p : ready)
-    if (Mix_Chunk* chunk = chunkFor(p.clip, 1.0f)) start(p.voice, p.clip, chunk, p.volume, p.loop);
+    if (Mix_Chunk* chunk = chunkFor(p.clip, p.pitch)) start(p.voice, p.clip, chunk, p.volume, p.loop);
 }
 
 int SdlMixerDevice::start(int id, const audio::ClipPtr& clip, Mix_Chunk* chunk, float volume, bool loop) {
@@ -352,6 +383,7 @@ int SdlMixerDevice::channelVolume(int voice) const {
 void SdlMixerDevice::pauseAll(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (!mixer_) return;  // not open: channels started later take it
   if (paused)
     mix().Pause(-1);
   else
@@ -359,6 +391,7 @@ void SdlMixerDevice::pauseAll(bool paused) {
 }
 
 void SdlMixerDevice::update(float) {
+  if (!mixer_) return;
   startPending();
   // A channel that finished lets go of its clip; copies of clips nobody
   // holds any more go.

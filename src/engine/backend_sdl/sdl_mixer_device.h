@@ -31,9 +31,18 @@ class SdlMixerDevice : public audio::AudioDevice {
   // "dummy" driver when no device opens; null with the reasons when neither
   // does.
   static std::unique_ptr<SdlMixerDevice> open(std::string& why);
-  // Loads SDL_mixer and the libraries it needs (tens of them) without
-  // opening anything, so a later open finds them loaded; safe on any thread.
-  static void preload();
+  // The same device with SDL_mixer's load and the opening put off until
+  // openNow: loading the mixer and the tens of libraries it pulls in holds
+  // the dynamic loader, so a window opening meanwhile waits for it. Until it
+  // opens it counts as audible: voices played wait (as voices of a clip
+  // still converting do) and start on the first update after it opens, and
+  // prepared clips are made at once but converted once it is open.
+  static std::unique_ptr<SdlMixerDevice> openLater();
+  // Opens a device made by openLater (true at once for one already open);
+  // false with the reasons when neither a device nor the dummy driver
+  // opens, after which it plays nothing.
+  bool openNow(std::string& why);
+  bool waitingToOpen() const { return state_ == State::Waiting; }
 
   int play(const audio::ClipPtr& clip, float volume, float pitch, bool loop) override;
   void stop(int voice) override;
@@ -72,8 +81,10 @@ class SdlMixerDevice : public audio::AudioDevice {
     int voice = 0;
     audio::ClipPtr clip;
     float volume = 1.0f;
+    float pitch = 1.0f;
     bool loop = false;
   };
+  enum class State { Waiting, Open, Failed };
   Mix_Chunk* chunkFor(const audio::ClipPtr& clip, float pitch);
   bool stillConverting(const audio::ClipPtr& clip) const;
   // Where the voice waits in pending_, or -1.
@@ -97,6 +108,9 @@ class SdlMixerDevice : public audio::AudioDevice {
   int nextVoice_ = 1;
   bool paused_ = false;
   bool sdlAudio_ = false, mixer_ = false;
+  State state_ = State::Waiting;  // written on the owner's thread under mutex_
+  bool closing_ = false;          // the device is going: preparing threads waiting for the open give up
+  std::condition_variable opened_;
 };
 
 // The game's sound output: SDL_mixer when any device opens (the dummy

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iostream>
 
@@ -70,6 +71,14 @@ constexpr float kGlyphShape = 1e6f;
 
 constexpr int kFloatsPerVertex = 13;  // pos 2, uv 2, colour 4, local 2, shape 3
 
+// Sampler state of the bound texture for glyph atlases (and the white texel).
+void setAtlasSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 UiGl::~UiGl() {
@@ -106,13 +115,15 @@ bool UiGl::init(std::string& why) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // The glyph atlases' sampler state (one texel samples the same either
+  // way): a software rasteriser bakes the sampler into the fragment code it
+  // compiles, so solids and glyphs then share one compiled variant.
+  setAtlasSampling();
   ready_ = true;
   return true;
 }
 
-unsigned UiGl::textureOf(const ui::UiQuad& q) {
+UiGl::Bound UiGl::textureOf(const ui::UiQuad& q) {
   const void* key = nullptr;
   std::uint64_t version = 0;
   if (q.kind == ui::UiQuad::Kind::Texture && q.texture) {
@@ -122,42 +133,88 @@ unsigned UiGl::textureOf(const ui::UiQuad& q) {
     key = q.atlas;
     version = q.atlas->version();
   } else {
-    return white_;
+    return {white_};
   }
   GpuTexture& t = textures_[key];
   t.used = frame_;
-  if (t.id && t.version == version) return t.id;
+  if (q.kind == ui::UiQuad::Kind::Glyph) {
+    if (!t.id || t.version != version) uploadAtlas(*q.atlas, t);
+    return {t.id,
+            static_cast<float>(q.atlas->width()),
+            static_cast<float>(q.atlas->height()),
+            static_cast<float>(t.x0),
+            static_cast<float>(t.y0),
+            static_cast<float>(t.w),
+            static_cast<float>(t.h)};
+  }
+  if (t.id && t.version == version) return {t.id};
   // New, or edited since (versions are unique, so an address reused by a
   // new texture never matches a stale copy).
   if (!t.id) glGenTextures(1, &t.id);
   t.version = version;
   glBindTexture(GL_TEXTURE_2D, t.id);
-  if (q.kind == ui::UiQuad::Kind::Glyph) {
-    // White with the coverage as alpha: the images' format, so glyphs share their pipeline state.
-    const std::vector<std::uint8_t>& cover = q.atlas->pixels();
-    std::vector<std::uint8_t> rgba(cover.size() * 4, 255);
-    for (std::size_t i = 0; i < cover.size(); ++i) rgba[i * 4 + 3] = cover[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, q.atlas->width(), q.atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  } else {
-    const Texture& tex = *q.texture;
-    tex.ensurePixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels.data());
-    const bool linear = tex.filter == Texture::Filter::Linear;
-    if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    tex.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                : (linear ? GL_LINEAR : GL_NEAREST));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = tex.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const Texture& tex = *q.texture;
+  tex.ensurePixels();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels.data());
+  const bool linear = tex.filter == Texture::Filter::Linear;
+  if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(
+      GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+      tex.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = tex.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return {t.id};
+}
+
+void UiGl::uploadAtlas(const ui::GlyphAtlas& atlas, GpuTexture& t) {
+  using Box = ui::GlyphAtlas::Box;
+  // White with the coverage as alpha: the images' format, so glyphs share
+  // their pipeline state. Only the box the glyphs drawn so far lie in is
+  // copied (a big title's sheet is mostly empty); the box holds a zero texel
+  // on each side, so sampling clamped at its edge matches the whole sheet.
+  auto put = [&](const Box& b, bool whole) {
+    const int bw = b.x1 - b.x0, bh = b.y1 - b.y0;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh) * 4, 255);
+    const auto cover = atlas.pixels();
+    for (int y = 0; y < bh; ++y) {
+      const std::uint8_t* src = &cover[static_cast<std::size_t>(b.y0 + y) * static_cast<std::size_t>(atlas.width()) +
+                                       static_cast<std::size_t>(b.x0)];
+      std::uint8_t* dst = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(bw) * 4];
+      for (int x = 0; x < bw; ++x) dst[x * 4 + 3] = src[x];
+    }
+    if (whole)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bw, bh, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, b.x0 - t.x0, b.y0 - t.y0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  };
+  const Box have{t.x0, t.y0, t.x0 + t.w, t.y0 + t.h};
+  const Box& ink = atlas.inked();
+  const bool fresh = !t.id;
+  if (fresh) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  if (fresh || !have.contains(ink)) {
+    // A new copy around the glyphs, rounded out so more glyphs nearby land
+    // inside it and need only a partial update. Its sides are powers of two
+    // like the sheet's and the white texel's: a software rasteriser keys its
+    // compiled sampling code on that too.
+    constexpr int kStep = 64;
+    const Box want = ink.empty() ? Box{0, 0, 1, 1} : ink;
+    auto span = [](int lo, int hi, int size, int& x0, int& w) {
+      const int from = lo / kStep * kStep;
+      w = std::min(size, static_cast<int>(std::bit_ceil(static_cast<unsigned>(hi - from))));
+      x0 = std::min(from, size - w);  // the sheet's side is a power of two too, so it holds the span
+    };
+    span(want.x0, want.x1, atlas.width(), t.x0, t.w);
+    span(want.y0, want.y1, atlas.height(), t.y0, t.h);
+    const Box r{t.x0, t.y0, t.x0 + t.w, t.y0 + t.h};
+    put(r, true);
+    if (fresh) setAtlasSampling();
+  } else if (const Box changed = atlas.changedSince(t.version) & have; !changed.empty()) {
+    put(changed, false);
   }
-  return t.id;
+  t.version = atlas.version();
 }
 
 void UiGl::evict() {
@@ -187,9 +244,13 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
 
   // Vertices of every quad; solid and textured quads grow by a pixel so the
   // smoothed edge has room.
+  glActiveTexture(GL_TEXTURE0);  // textures are made and updated on the unit they are drawn from
   verts_.clear();
   verts_.reserve(quads.size() * 4 * kFloatsPerVertex);
+  quadTexture_.clear();
   for (const ui::UiQuad& q : quads) {
+    const Bound tex = textureOf(q);
+    quadTexture_.push_back(tex.id);
     const bool glyph = q.kind == ui::UiQuad::Kind::Glyph;
     const float grow = glyph ? 0.0f : 1.0f;
     const float hw = glyph ? kGlyphShape : q.rect.w * 0.5f, hh = glyph ? kGlyphShape : q.rect.h * 0.5f;
@@ -197,8 +258,13 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
     const float dv = (q.uv.w - q.uv.y) / std::max(q.rect.h, 1e-6f) * grow;
     const float xs[2] = {q.rect.x - grow, q.rect.xMax() + grow};
     const float ys[2] = {q.rect.y - grow, q.rect.yMax() + grow};
-    const float us[2] = {q.uv.x - du, q.uv.z + du};
-    const float vs[2] = {q.uv.y - dv, q.uv.w + dv};
+    float us[2] = {q.uv.x - du, q.uv.z + du};
+    float vs[2] = {q.uv.y - dv, q.uv.w + dv};
+    if (glyph)  // into the part of the sheet the copy holds
+      for (int i = 0; i < 2; ++i) {
+        us[i] = (us[i] * tex.sheetW - tex.x0) / tex.w;
+        vs[i] = (vs[i] * tex.sheetH - tex.y0) / tex.h;
+      }
     const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (auto& c : corner) {
       const float x = xs[c[0]], y = ys[c[1]];
@@ -236,7 +302,6 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
   shader_.use();
   glUniform2f(shader_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
   glUniform1i(shader_.uniform("uTex"), 0);
-  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -254,11 +319,10 @@ void UiGl::draw(const std::vector<ui::UiQuad>& quads, int w, int h) {
   };
   std::size_t first = 0;
   while (first < quads.size()) {
-    const unsigned tex = textureOf(quads[first]);
+    const unsigned tex = quadTexture_[first];
     const auto clip = scissorOf(quads[first].clip);
     std::size_t end = first + 1;
-    while (end < quads.size() && textureOf(quads[end]) == tex && scissorOf(quads[end].clip) == clip)
-      ++end;
+    while (end < quads.size() && quadTexture_[end] == tex && scissorOf(quads[end].clip) == clip) ++end;
     if (clip[2] > 0 && clip[3] > 0) {
       glBindTexture(GL_TEXTURE_2D, tex);
       glScissor(clip[0], clip[1], clip[2], clip[3]);

@@ -38,8 +38,16 @@ class UiGl {
     std::uint64_t version = 0;
     unsigned id = 0;
     std::uint64_t used = 0;  // frame it was last drawn in
+    // A glyph atlas's copy holds only this box of the sheet, in atlas pixels.
+    int x0 = 0, y0 = 0, w = 0, h = 0;
   };
-  unsigned textureOf(const ui::UiQuad& q);
+  // The texture a quad samples, and where its uvs land in it: u' = (u * sheetW - x0) / w.
+  struct Bound {
+    unsigned id = 0;
+    float sheetW = 1, sheetH = 1, x0 = 0, y0 = 0, w = 1, h = 1;
+  };
+  Bound textureOf(const ui::UiQuad& q);
+  void uploadAtlas(const ui::GlyphAtlas& atlas, GpuTexture& t);
   void evict();
 
   GlShader shader_;
@@ -48,6 +56,7 @@ class UiGl {
   unsigned white_ = 0;
   std::unordered_map<const void*, GpuTexture> textures_;
   std::vector<float> verts_;
+  std::vector<unsigned> quadTexture_;  // texture of each quad of the frame
   std::uint64_t frame_ = 0;
   bool ready_ = false, failed_ = false;
 };

@@ -10,6 +10,12 @@
 
 namespace fontanal::engine::ui {
 
+namespace {
+// Empty texels left of and above each glyph's place (the packer puts the
+// padding there): linear sampling at a glyph's edge reads zeros, not a neighbour.
+constexpr int kPadding = 1;
+}  // namespace
+
 struct Font::Face {
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;  // font units
@@ -88,7 +94,7 @@ Font::Baked& Font::atlasOf(int px) {
   std::vector<stbtt_packedchar> packed(cps.size());
   for (;;) {
     stbtt_pack_context pc;
-    bool ok = stbtt_PackBegin(&pc, nullptr, side, side, 0, 1, nullptr) != 0;
+    bool ok = stbtt_PackBegin(&pc, nullptr, side, side, 0, kPadding, nullptr) != 0;
     if (ok) {
       stbtt_pack_range range{};
       range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
@@ -114,17 +120,20 @@ void Font::bake(Baked& b, std::vector<int> wanted) const {
   GlyphAtlas& atlas = *b.atlas;
   std::vector<int> cpInts;
   std::vector<stbrp_rect> rects;
+  GlyphAtlas::Box drawn;
   for (int i : wanted) {
     // Code points the face lacks stay out: they draw as '?'.
     const char32_t cp = cps[static_cast<std::size_t>(i)];
     if (stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) == 0 && cp != U' ') continue;
     cpInts.push_back(static_cast<int>(cp));
-    rects.push_back(b.packer->rects[static_cast<std::size_t>(i)]);  // a copy: drawing shrinks it by the padding
+    const stbrp_rect& r = b.packer->rects[static_cast<std::size_t>(i)];
+    rects.push_back(r);  // a copy: drawing shrinks it by the padding
+    if (r.w > kPadding && r.h > kPadding) drawn = drawn | GlyphAtlas::Box{r.x, r.y, r.x + r.w, r.y + r.h};
   }
   if (cpInts.empty()) return;
   std::vector<stbtt_packedchar> packed(cpInts.size());
   stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, nullptr, atlas.width(), atlas.height(), 0, 1, nullptr)) return;
+  if (!stbtt_PackBegin(&pc, nullptr, atlas.width(), atlas.height(), 0, kPadding, nullptr)) return;
   pc.pixels = atlas.pixels().data();  // set after PackBegin, which would clear glyphs drawn before
   stbtt_pack_range range{};
   range.font_size = STBTT_POINT_SIZE(static_cast<float>(atlas.pixelSize()));
@@ -150,7 +159,7 @@ void Font::bake(Baked& b, std::vector<int> wanted) const {
     g.present = true;
     atlas.setGlyph(static_cast<char32_t>(cpInts[i]), g);
   }
-  atlas.touch();
+  atlas.drew(drawn);
 }
 
 const GlyphAtlas& Font::withGlyphs(float pixelSize, const std::u32string* text) {

@@ -1,5 +1,8 @@
 #include "engine/ui/glyph_atlas.h"
 
+#include <algorithm>
+#include <new>
+
 namespace fontanal::engine::ui {
 
 namespace {
@@ -9,12 +12,43 @@ std::uint64_t nextVersion() {
 }
 }  // namespace
 
+GlyphAtlas::Box GlyphAtlas::Box::operator|(const Box& b) const {
+  if (empty()) return b;
+  if (b.empty()) return *this;
+  return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+}
+
+GlyphAtlas::Box GlyphAtlas::Box::operator&(const Box& b) const {
+  const Box o{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+  return o.empty() ? Box{} : o;
+}
+
 GlyphAtlas::GlyphAtlas(int pixelSize, int width, int height)
     : pixelSize_(pixelSize),
       width_(width),
       height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
-      version_(nextVersion()) {}
+      pixels_(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(size(), 1), 1))),
+      version_(nextVersion()) {
+  if (!pixels_) throw std::bad_alloc();
+  created_ = version_;
+}
+
+void GlyphAtlas::drew(const Box& where) {
+  // One more row and column past the places: their padding lies only above
+  // and left of each glyph.
+  const Box sheet{0, 0, width_, height_};
+  const Box b = Box{where.x0, where.y0, where.x1 + 1, where.y1 + 1} & sheet;
+  version_ = nextVersion();
+  inked_ = inked_ | b;
+  changes_.emplace_back(version_, b);
+}
+
+GlyphAtlas::Box GlyphAtlas::changedSince(std::uint64_t version) const {
+  if (version < created_) return {0, 0, width_, height_};
+  Box b;
+  for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > version; ++it) b = b | it->second;
+  return b;
+}
 
 const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t cp) const {
   if (cp < latin_.size()) return latin_[cp].present ? &latin_[cp] : nullptr;
@@ -35,8 +69,6 @@ void GlyphAtlas::setGlyph(char32_t cp, const Glyph& g) {
     }
   extra_.emplace_back(cp, g);
 }
-
-void GlyphAtlas::touch() { version_ = nextVersion(); }
 
 int GlyphAtlas::codePointIndex(char32_t cp) {
   // Printable ASCII, then 160..255, then the marks (see codePoints()).
