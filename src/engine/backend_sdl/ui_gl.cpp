@@ -71,7 +71,7 @@ constexpr float kGlyphShape = 1e6f;
 
 constexpr int kFloatsPerVertex = 13;  // pos 2, uv 2, colour 4, local 2, shape 3
 
-// Sampler state of the bound texture for glyph atlases (and the white texel).
+// Sampler state of the bound texture for glyph atlases.
 void setAtlasSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -115,10 +115,13 @@ bool UiGl::init(std::string& why) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  // The glyph atlases' sampler state (one texel samples the same either
-  // way): a software rasteriser bakes the sampler into the fragment code it
-  // compiles, so solids and glyphs then share one compiled variant.
-  setAtlasSampling();
+  // Nearest, not the glyphs' filtering, though one texel samples the same
+  // either way: a software rasteriser bakes the sampler into the fragment
+  // code, and solids, most of the UI's pixels, then skip the filter's four
+  // taps on every frame. That costs one more compiled variant, once, at the
+  // second frame (the first is painted on the CPU).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   ready_ = true;
   return true;
 }
