@@ -27,6 +27,7 @@ Engine::~Engine() {
     if (!o->transform()->parent()) roots.push_back(o.get());
   for (GameObject* r : roots) freeSubtree(r);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+  tagged_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -40,6 +41,7 @@ Engine& Engine::current() {
 GameObject* Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->order_ = nextOrder_++;
   ++objectsStamp_;
   ++structureStamp_;
   if (!builds_.empty()) {
@@ -118,7 +120,18 @@ GameObject* Engine::find(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy_) return o;
+    return nullptr;
+  }
   for (auto& o : objects_)
     if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
   return nullptr;
@@ -126,9 +139,40 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it != tagged_.end())
+      for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) out.push_back(o);
+    return out;
+  }
   for (auto& o : objects_)
     if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
   return out;
+}
+
+void Engine::retagged(GameObject* go, const std::string& before) {
+  if (before != kUntagged) {
+    auto it = tagged_.find(before);
+    auto& list = it->second;
+    list.erase(std::find(list.begin(), list.end(), go));
+    if (list.empty()) tagged_.erase(it);
+  }
+  if (go->tag_ == kUntagged) return;
+  auto& list = tagged_.try_emplace(go->tag_).first->second;
+  // Kept in creation order, as a scan of every object would find them.
+  list.insert(std::upper_bound(list.begin(), list.end(), go->order_,
+                               [](std::uint64_t o, const GameObject* g) { return o < g->order_; }),
+              go);
+}
+
+// An object leaves the index when it leaves the object list, not before: a
+// destroyed one is found until the end of its frame.
+void Engine::dropFreedFromTags() {
+  for (auto it = tagged_.begin(); it != tagged_.end();) {
+    std::erase_if(it->second, [](const GameObject* g) { return g->life_ == nullptr; });
+    it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
 }
 
 void Engine::freeSubtree(GameObject* go) {
@@ -215,6 +259,7 @@ void Engine::flushDestroyed() {
   if (!any) return;
   forgetBehaviours([](Behaviour* b) { return b->life_ == nullptr; });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->life_ == nullptr; });
+  dropFreedFromTags();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->life_ == nullptr; });
 }
 

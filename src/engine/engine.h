@@ -247,11 +247,18 @@ class Engine {
   void runDelayed();
   void flushDestroyed();
   void freeSubtree(GameObject* go);
+  // The tag index: every object with a tag other than "Untagged" (which
+  // most objects keep, and a scan answers), by tag, in creation order.
+  friend class GameObject;
+  void retagged(GameObject* go, const std::string& before);
+  void dropFreedFromTags();
   void doLoadScene(const std::string& name);
 
   static Engine* current_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<Behaviour*> behaviours_;
   // The behaviours in registration order that may have each kind of step:
   // subsequences of behaviours_, so steps run in the same order.

@@ -244,6 +244,32 @@ TEST_F(Lifecycle, FindByTagNameAndChildSeesActiveObjectsOnly) {
   EXPECT_EQ(a->transform()->find("Cell"), b->transform());
 }
 
+// Found in creation order whatever order the tags were given in; a destroyed
+// object until the end of its frame; a retagged one only under its new tag.
+TEST_F(Lifecycle, FindByTagKeepsCreationOrderThroughRetagsAndDestroys) {
+  GameObject* a = e.createObject("A");
+  GameObject* b = e.createObject("B");
+  GameObject* c = e.createObject("C");
+  c->setTag("Pieza");
+  a->setTag("Pieza");
+  b->setTag("Map");
+  b->setTag("Pieza");
+  using List = std::vector<GameObject*>;
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{a, b, c}));
+  EXPECT_TRUE(e.findObjectsWithTag("Map").empty());
+  EXPECT_EQ(e.findObjectsWithTag("Untagged"), List{});
+  a->setTag("Untagged");
+  EXPECT_EQ(e.findWithTag("Pieza"), b);
+  EXPECT_EQ(e.findWithTag("Untagged"), a);
+  e.destroy(b);
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{b, c}));
+  e.frame();
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), List{c});
+  GameObject* d = e.createObject("D");
+  d->setTag("Pieza");
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{c, d}));
+}
+
 TEST_F(Lifecycle, RefKnowsWhenItsObjectIsGone) {
   GameObject* g = e.createObject("G");
   Recorder* r = addRecorder(g, "g");
