@@ -192,6 +192,7 @@ void Engine::freeSubtree(GameObject* go) {
     for (auto& c : g->components_) {
       if (c->live_) {
         c->live_ = false;
+        ++stepListsStamp_;
         c->liveChanged(false);
       }
     }
@@ -212,6 +213,7 @@ void Engine::freeSubtree(GameObject* go) {
 }
 
 void Engine::forgetBehaviours(const std::function<bool(Behaviour*)>& gone) {
+  ++stepListsStamp_;
   std::erase_if(behaviours_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(fixedUpdaters_, gone);
@@ -229,6 +231,7 @@ void Engine::flushDestroyed() {
       if (!g || g->destroyRequested_) continue;  // goes with its object
       if (c->live_) {
         c->live_ = false;
+        ++stepListsStamp_;
         c->liveChanged(false);
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -380,16 +383,38 @@ void Engine::runStarts() {
 // Behaviours registered during the pass wait for the next one, as they would
 // in a pass over all behaviours (they have not started yet anyway).
 template <class Step>
-void Engine::runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step) {
+void Engine::runSteps(std::vector<Behaviour*>& list, LiveSteps& live, unsigned char noStep, Step step) {
+  if (live.stamp != stepListsStamp_) {
+    live.at.clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]->live()) live.at.push_back(static_cast<std::uint32_t>(i));
+    live.stamp = stepListsStamp_;
+  }
   bool drop = false;
   const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+  std::size_t next = 0;  // the first place in the list not yet looked at
+  // The places of the live ones while no step changes what is live; from the
+  // first step that does, every place left, as the list stands then.
+  for (std::size_t k = 0; k < live.at.size() && live.stamp == stepListsStamp_; ++k) {
+    const std::size_t i = live.at[k];
+    next = i + 1;
     Behaviour* b = list[i];
     if (!stepping(b)) continue;
     step(b);
     drop |= (b->noSteps_ & noStep) != 0;
   }
-  if (drop) std::erase_if(list, [noStep](Behaviour* b) { return (b->noSteps_ & noStep) != 0; });
+  if (live.stamp != stepListsStamp_) {
+    for (std::size_t i = next; i < n && i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (!stepping(b)) continue;
+      step(b);
+      drop |= (b->noSteps_ & noStep) != 0;
+    }
+  }
+  if (drop) {
+    std::erase_if(list, [noStep](Behaviour* b) { return (b->noSteps_ & noStep) != 0; });
+    ++stepListsStamp_;
+  }
 }
 
 bool Engine::frame(float dt, FrameTime kind) {
@@ -427,11 +452,11 @@ bool Engine::frame(float dt, FrameTime kind) {
     if (steps == 5) fixedAccumulator_ = 0;
   }
   // (3) frame steps
-  runSteps(updaters_, Behaviour::kNoUpdate, [](Behaviour* b) { b->update(); });
+  runSteps(updaters_, liveUpdaters_, Behaviour::kNoUpdate, [](Behaviour* b) { b->update(); });
   // (4) delayed calls that fell due
   runDelayed();
   // (5) late work (camera)
-  runSteps(lateUpdaters_, Behaviour::kNoLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
+  runSteps(lateUpdaters_, liveLateUpdaters_, Behaviour::kNoLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
   if (audio_) audio_->update(dt);
   // (6) render
   if (platform_) platform_->render(*this);
@@ -453,7 +478,7 @@ void Engine::runFrames(std::uint64_t n) {
 }
 
 void Engine::fixedStep() {
-  runSteps(fixedUpdaters_, Behaviour::kNoFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
+  runSteps(fixedUpdaters_, liveFixedUpdaters_, Behaviour::kNoFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
   syncColliders();
   deliverTriggers();
 }

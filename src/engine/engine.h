@@ -234,11 +234,20 @@ class Engine {
     updaters_.push_back(b);
     fixedUpdaters_.push_back(b);
     lateUpdaters_.push_back(b);
+    ++stepListsStamp_;
   }
+  // Where in a step list the live behaviours stood when nothing had changed
+  // since (no component's live flag, no step list): most behaviours of a board
+  // lie on inactive objects, and a pass needs to look at the live ones only.
+  struct LiveSteps {
+    std::vector<std::uint32_t> at;
+    std::uint64_t stamp = ~std::uint64_t{0};
+  };
+  void noteLiveChanged() { ++stepListsStamp_; }
   // Calls one kind of step on a step list, in order, then drops the
   // behaviours found to have none of that kind.
   template <class Step>
-  void runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step);
+  void runSteps(std::vector<Behaviour*>& list, LiveSteps& live, unsigned char noStep, Step step);
   void forgetBehaviours(const std::function<bool(Behaviour*)>& gone);
   void queueStart(Behaviour* b);
   void runStarts();
@@ -263,6 +272,8 @@ class Engine {
   // The behaviours in registration order that may have each kind of step:
   // subsequences of behaviours_, so steps run in the same order.
   std::vector<Behaviour*> updaters_, fixedUpdaters_, lateUpdaters_;
+  LiveSteps liveUpdaters_, liveFixedUpdaters_, liveLateUpdaters_;
+  std::uint64_t stepListsStamp_ = 0;
   // Reused every fixed step by deliverTriggers.
   std::vector<physics::TriggerEvent> triggerEvents_;
   // The pairs that get trigger stays, worked out again only when the pair

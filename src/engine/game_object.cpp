@@ -86,6 +86,7 @@ void GameObject::applyLive() {
     const bool live = activeInHierarchy_ && c->enabled_ && !c->destroyRequested();
     if (live != c->live_) {
       c->live_ = live;
+      engine_->noteLiveChanged();
       c->liveChanged(live);
     }
   }

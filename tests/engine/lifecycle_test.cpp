@@ -127,6 +127,37 @@ TEST_F(Lifecycle, DisabledBehaviourStartsWhenEnabled) {
   EXPECT_EQ(log[1], "g.start");
 }
 
+// A frame step that switches later behaviours on or off decides whether they
+// step in the same pass, in every frame, not only in the first.
+TEST_F(Lifecycle, StepSwitchingLaterBehavioursTakesEffectInThePass) {
+  struct Switcher : Recorder {
+    Behaviour* on = nullptr;
+    Behaviour* off = nullptr;
+    void update() override {
+      Recorder::update();
+      if (on) on->setEnabled(true);
+      if (off) off->setEnabled(false);
+    }
+  };
+  auto* s = e.createObject("S")->addComponent<Switcher>();
+  s->id = "s";
+  Recorder* b = addRecorder(e.createObject("B"), "b");
+  Recorder* c = addRecorder(e.createObject("C"), "c");
+  e.frame();
+  e.frame();
+  b->setEnabled(false);
+  take();
+  for (int i = 0; i < 2; ++i) {
+    e.frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"s.fixed", "c.fixed", "s.update", "c.update", "s.late", "c.late"}));
+  }
+  s->on = b;
+  s->off = c;
+  e.frame();
+  EXPECT_EQ(take(), (std::vector<std::string>{"s.fixed", "c.fixed", "s.update", "b.enable", "c.disable", "b.update",
+                                              "s.late", "b.late"}));
+}
+
 TEST_F(Lifecycle, DelayedCallsFireOnTimeEvenWhenInactiveAndAreDroppedForDestroyed) {
   GameObject* a = e.createObject("A");
   Recorder* ra = addRecorder(a, "a");
