@@ -99,12 +99,14 @@ void Engine::destroy(GameObject* go) {
     }
   };
   Walk::mark(go);
+  ++stepListsStamp_;
   destroyQueue_.push_back(go);
 }
 
 void Engine::destroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
+  ++stepListsStamp_;
   destroyComponents_.push_back(c);
 }
 
@@ -187,6 +189,7 @@ void Engine::freeSubtree(GameObject* go) {
   };
   Walk::collect(go, all);
   ++structureStamp_;
+  ++stepListsStamp_;
   for (GameObject* g : all) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) {
@@ -376,6 +379,7 @@ void Engine::runStarts() {
     if (b->started_ || !b->life_ || b->destroyRequested() || b->gameObject()->destroyRequested()) continue;
     if (!b->live()) continue;  // starts when it is next enabled
     b->started_ = true;
+    ++stepListsStamp_;
     b->start();
   }
 }
@@ -387,19 +391,18 @@ void Engine::runSteps(std::vector<Behaviour*>& list, LiveSteps& live, unsigned c
   if (live.stamp != stepListsStamp_) {
     live.at.clear();
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i]->live()) live.at.push_back(static_cast<std::uint32_t>(i));
+      if (stepping(list[i])) live.at.push_back(static_cast<std::uint32_t>(i));
     live.stamp = stepListsStamp_;
   }
   bool drop = false;
   const std::size_t n = list.size();
   std::size_t next = 0;  // the first place in the list not yet looked at
-  // The places of the live ones while no step changes what is live; from the
-  // first step that does, every place left, as the list stands then.
+  // The places of the stepping ones while no step changes which step; from
+  // the first step that does, every place left, as the list stands then.
   for (std::size_t k = 0; k < live.at.size() && live.stamp == stepListsStamp_; ++k) {
     const std::size_t i = live.at[k];
     next = i + 1;
     Behaviour* b = list[i];
-    if (!stepping(b)) continue;
     step(b);
     drop |= (b->noSteps_ & noStep) != 0;
   }

@@ -236,9 +236,10 @@ class Engine {
     lateUpdaters_.push_back(b);
     ++stepListsStamp_;
   }
-  // Where in a step list the live behaviours stood when nothing had changed
-  // since (no component's live flag, no step list): most behaviours of a board
-  // lie on inactive objects, and a pass needs to look at the live ones only.
+  // Where in a step list the stepping behaviours stood when nothing had
+  // changed since (no component's live flag, no start, no destruction asked
+  // for, no step list): most behaviours of a board lie on inactive objects,
+  // and a pass needs to look at the stepping ones only.
   struct LiveSteps {
     std::vector<std::uint32_t> at;
     std::uint64_t stamp = ~std::uint64_t{0};
