@@ -27,6 +27,7 @@ Engine::~Engine() {
     if (!o->transform()->parent()) roots.push_back(o.get());
   for (GameObject* r : roots) freeSubtree(r);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+  tagged_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -40,6 +41,7 @@ Engine& Engine::current() {
 GameObject* Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
+  go->order_ = nextOrder_++;
   ++objectsStamp_;
   ++structureStamp_;
   if (!builds_.empty()) {
@@ -97,12 +99,14 @@ void Engine::destroy(GameObject* go) {
     }
   };
   Walk::mark(go);
+  ++stepListsStamp_;
   destroyQueue_.push_back(go);
 }
 
 void Engine::destroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
+  ++stepListsStamp_;
   destroyComponents_.push_back(c);
 }
 
@@ -118,7 +122,18 @@ GameObject* Engine::find(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy_) return o;
+    return nullptr;
+  }
   for (auto& o : objects_)
     if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
   return nullptr;
@@ -126,9 +141,40 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != kUntagged) {
+    auto it = tagged_.find(tag);
+    if (it != tagged_.end())
+      for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) out.push_back(o);
+    return out;
+  }
   for (auto& o : objects_)
     if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
   return out;
+}
+
+void Engine::retagged(GameObject* go, const std::string& before) {
+  if (before != kUntagged) {
+    auto it = tagged_.find(before);
+    auto& list = it->second;
+    list.erase(std::find(list.begin(), list.end(), go));
+    if (list.empty()) tagged_.erase(it);
+  }
+  if (go->tag_ == kUntagged) return;
+  auto& list = tagged_.try_emplace(go->tag_).first->second;
+  // Kept in creation order, as a scan of every object would find them.
+  list.insert(std::upper_bound(list.begin(), list.end(), go->order_,
+                               [](std::uint64_t o, const GameObject* g) { return o < g->order_; }),
+              go);
+}
+
+// An object leaves the index when it leaves the object list, not before: a
+// destroyed one is found until the end of its frame.
+void Engine::dropFreedFromTags() {
+  for (auto it = tagged_.begin(); it != tagged_.end();) {
+    std::erase_if(it->second, [](const GameObject* g) { return g->life_ == nullptr; });
+    it = it->second.empty() ? tagged_.erase(it) : std::next(it);
+  }
 }
 
 void Engine::freeSubtree(GameObject* go) {
@@ -143,11 +189,13 @@ void Engine::freeSubtree(GameObject* go) {
   };
   Walk::collect(go, all);
   ++structureStamp_;
+  ++stepListsStamp_;
   for (GameObject* g : all) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) {
       if (c->live_) {
         c->live_ = false;
+        ++stepListsStamp_;
         c->liveChanged(false);
       }
     }
@@ -168,6 +216,7 @@ void Engine::freeSubtree(GameObject* go) {
 }
 
 void Engine::forgetBehaviours(const std::function<bool(Behaviour*)>& gone) {
+  ++stepListsStamp_;
   std::erase_if(behaviours_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(fixedUpdaters_, gone);
@@ -185,6 +234,7 @@ void Engine::flushDestroyed() {
       if (!g || g->destroyRequested_) continue;  // goes with its object
       if (c->live_) {
         c->live_ = false;
+        ++stepListsStamp_;
         c->liveChanged(false);
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -215,6 +265,7 @@ void Engine::flushDestroyed() {
   if (!any) return;
   forgetBehaviours([](Behaviour* b) { return b->life_ == nullptr; });
   std::erase_if(startQueue_, [](Behaviour* b) { return b->life_ == nullptr; });
+  dropFreedFromTags();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->life_ == nullptr; });
 }
 
@@ -328,6 +379,7 @@ void Engine::runStarts() {
     if (b->started_ || !b->life_ || b->destroyRequested() || b->gameObject()->destroyRequested()) continue;
     if (!b->live()) continue;  // starts when it is next enabled
     b->started_ = true;
+    ++stepListsStamp_;
     b->start();
   }
 }
@@ -335,16 +387,37 @@ void Engine::runStarts() {
 // Behaviours registered during the pass wait for the next one, as they would
 // in a pass over all behaviours (they have not started yet anyway).
 template <class Step>
-void Engine::runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step) {
+void Engine::runSteps(std::vector<Behaviour*>& list, LiveSteps& live, unsigned char noStep, Step step) {
+  if (live.stamp != stepListsStamp_) {
+    live.at.clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (stepping(list[i])) live.at.push_back(static_cast<std::uint32_t>(i));
+    live.stamp = stepListsStamp_;
+  }
   bool drop = false;
   const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+  std::size_t next = 0;  // the first place in the list not yet looked at
+  // The places of the stepping ones while no step changes which step; from
+  // the first step that does, every place left, as the list stands then.
+  for (std::size_t k = 0; k < live.at.size() && live.stamp == stepListsStamp_; ++k) {
+    const std::size_t i = live.at[k];
+    next = i + 1;
     Behaviour* b = list[i];
-    if (!stepping(b)) continue;
     step(b);
     drop |= (b->noSteps_ & noStep) != 0;
   }
-  if (drop) std::erase_if(list, [noStep](Behaviour* b) { return (b->noSteps_ & noStep) != 0; });
+  if (live.stamp != stepListsStamp_) {
+    for (std::size_t i = next; i < n && i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (!stepping(b)) continue;
+      step(b);
+      drop |= (b->noSteps_ & noStep) != 0;
+    }
+  }
+  if (drop) {
+    std::erase_if(list, [noStep](Behaviour* b) { return (b->noSteps_ & noStep) != 0; });
+    ++stepListsStamp_;
+  }
 }
 
 bool Engine::frame(float dt, FrameTime kind) {
@@ -382,11 +455,11 @@ bool Engine::frame(float dt, FrameTime kind) {
     if (steps == 5) fixedAccumulator_ = 0;
   }
   // (3) frame steps
-  runSteps(updaters_, Behaviour::kNoUpdate, [](Behaviour* b) { b->update(); });
+  runSteps(updaters_, liveUpdaters_, Behaviour::kNoUpdate, [](Behaviour* b) { b->update(); });
   // (4) delayed calls that fell due
   runDelayed();
   // (5) late work (camera)
-  runSteps(lateUpdaters_, Behaviour::kNoLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
+  runSteps(lateUpdaters_, liveLateUpdaters_, Behaviour::kNoLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
   if (audio_) audio_->update(dt);
   // (6) render
   if (platform_) platform_->render(*this);
@@ -408,7 +481,7 @@ void Engine::runFrames(std::uint64_t n) {
 }
 
 void Engine::fixedStep() {
-  runSteps(fixedUpdaters_, Behaviour::kNoFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
+  runSteps(fixedUpdaters_, liveFixedUpdaters_, Behaviour::kNoFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
   syncColliders();
   deliverTriggers();
 }

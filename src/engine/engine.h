@@ -234,11 +234,21 @@ class Engine {
     updaters_.push_back(b);
     fixedUpdaters_.push_back(b);
     lateUpdaters_.push_back(b);
+    ++stepListsStamp_;
   }
+  // Where in a step list the stepping behaviours stood when nothing had
+  // changed since (no component's live flag, no start, no destruction asked
+  // for, no step list): most behaviours of a board lie on inactive objects,
+  // and a pass needs to look at the stepping ones only.
+  struct LiveSteps {
+    std::vector<std::uint32_t> at;
+    std::uint64_t stamp = ~std::uint64_t{0};
+  };
+  void noteLiveChanged() { ++stepListsStamp_; }
   // Calls one kind of step on a step list, in order, then drops the
   // behaviours found to have none of that kind.
   template <class Step>
-  void runSteps(std::vector<Behaviour*>& list, unsigned char noStep, Step step);
+  void runSteps(std::vector<Behaviour*>& list, LiveSteps& live, unsigned char noStep, Step step);
   void forgetBehaviours(const std::function<bool(Behaviour*)>& gone);
   void queueStart(Behaviour* b);
   void runStarts();
@@ -247,15 +257,24 @@ class Engine {
   void runDelayed();
   void flushDestroyed();
   void freeSubtree(GameObject* go);
+  // The tag index: every object with a tag other than "Untagged" (which
+  // most objects keep, and a scan answers), by tag, in creation order.
+  friend class GameObject;
+  void retagged(GameObject* go, const std::string& before);
+  void dropFreedFromTags();
   void doLoadScene(const std::string& name);
 
   static Engine* current_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<Behaviour*> behaviours_;
   // The behaviours in registration order that may have each kind of step:
   // subsequences of behaviours_, so steps run in the same order.
   std::vector<Behaviour*> updaters_, fixedUpdaters_, lateUpdaters_;
+  LiveSteps liveUpdaters_, liveFixedUpdaters_, liveLateUpdaters_;
+  std::uint64_t stepListsStamp_ = 0;
   // Reused every fixed step by deliverTriggers.
   std::vector<physics::TriggerEvent> triggerEvents_;
   // The pairs that get trigger stays, worked out again only when the pair

@@ -1,5 +1,7 @@
 #include "engine/game_object.h"
 
+#include <utility>
+
 #include "engine/behaviour.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
@@ -34,7 +36,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::setTag(std::string t) {
   if (t == tag_) return;
-  tag_ = std::move(t);
+  const std::string before = std::exchange(tag_, std::move(t));
+  engine_->retagged(this, before);
   engine_->noteObjectsChanged();
 }
 
@@ -83,6 +86,7 @@ void GameObject::applyLive() {
     const bool live = activeInHierarchy_ && c->enabled_ && !c->destroyRequested();
     if (live != c->live_) {
       c->live_ = live;
+      engine_->noteLiveChanged();
       c->liveChanged(live);
     }
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,7 @@ class GameObject : public Object {
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::uint64_t order_ = 0;  // creation order in the engine, for its tag index
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

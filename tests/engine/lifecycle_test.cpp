@@ -127,6 +127,37 @@ TEST_F(Lifecycle, DisabledBehaviourStartsWhenEnabled) {
   EXPECT_EQ(log[1], "g.start");
 }
 
+// A frame step that switches later behaviours on or off decides whether they
+// step in the same pass, in every frame, not only in the first.
+TEST_F(Lifecycle, StepSwitchingLaterBehavioursTakesEffectInThePass) {
+  struct Switcher : Recorder {
+    Behaviour* on = nullptr;
+    Behaviour* off = nullptr;
+    void update() override {
+      Recorder::update();
+      if (on) on->setEnabled(true);
+      if (off) off->setEnabled(false);
+    }
+  };
+  auto* s = e.createObject("S")->addComponent<Switcher>();
+  s->id = "s";
+  Recorder* b = addRecorder(e.createObject("B"), "b");
+  Recorder* c = addRecorder(e.createObject("C"), "c");
+  e.frame();
+  e.frame();
+  b->setEnabled(false);
+  take();
+  for (int i = 0; i < 2; ++i) {
+    e.frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"s.fixed", "c.fixed", "s.update", "c.update", "s.late", "c.late"}));
+  }
+  s->on = b;
+  s->off = c;
+  e.frame();
+  EXPECT_EQ(take(), (std::vector<std::string>{"s.fixed", "c.fixed", "s.update", "b.enable", "c.disable", "b.update",
+                                              "s.late", "b.late"}));
+}
+
 TEST_F(Lifecycle, DelayedCallsFireOnTimeEvenWhenInactiveAndAreDroppedForDestroyed) {
   GameObject* a = e.createObject("A");
   Recorder* ra = addRecorder(a, "a");
@@ -242,6 +273,32 @@ TEST_F(Lifecycle, FindByTagNameAndChildSeesActiveObjectsOnly) {
   EXPECT_EQ(e.find("esferas"), nullptr);
   // Child lookup by name still sees inactive children.
   EXPECT_EQ(a->transform()->find("Cell"), b->transform());
+}
+
+// Found in creation order whatever order the tags were given in; a destroyed
+// object until the end of its frame; a retagged one only under its new tag.
+TEST_F(Lifecycle, FindByTagKeepsCreationOrderThroughRetagsAndDestroys) {
+  GameObject* a = e.createObject("A");
+  GameObject* b = e.createObject("B");
+  GameObject* c = e.createObject("C");
+  c->setTag("Pieza");
+  a->setTag("Pieza");
+  b->setTag("Map");
+  b->setTag("Pieza");
+  using List = std::vector<GameObject*>;
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{a, b, c}));
+  EXPECT_TRUE(e.findObjectsWithTag("Map").empty());
+  EXPECT_EQ(e.findObjectsWithTag("Untagged"), List{});
+  a->setTag("Untagged");
+  EXPECT_EQ(e.findWithTag("Pieza"), b);
+  EXPECT_EQ(e.findWithTag("Untagged"), a);
+  e.destroy(b);
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{b, c}));
+  e.frame();
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), List{c});
+  GameObject* d = e.createObject("D");
+  d->setTag("Pieza");
+  EXPECT_EQ(e.findObjectsWithTag("Pieza"), (List{c, d}));
 }
 
 TEST_F(Lifecycle, RefKnowsWhenItsObjectIsGone) {

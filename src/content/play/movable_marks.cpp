@@ -68,14 +68,25 @@ void MovableMarks::update() {
   waiting_ = false;
   // Forget pieces that have gone, so a new one is never taken for an old one.
   std::erase_if(seen_, [](const auto& e) { return !e.first || e.first->destroyRequested(); });
+  // Pieces come in creation order, the order they were first seen in, so the
+  // search for each starts after the last one found.
+  std::size_t from = 0;
   for (GameObject* g : engine().findObjectsWithTag("Pieza")) {
     if (g->destroyRequested()) continue;
-    auto it = std::find_if(seen_.begin(), seen_.end(), [g](const auto& e) { return e.first.get() == g; });
+    const auto is = [g](const auto& e) { return e.first.get() == g; };
+    const auto start = seen_.begin() + static_cast<std::ptrdiff_t>(std::min(from, seen_.size()));
+    auto it = std::find_if(start, seen_.end(), is);
+    if (it == seen_.end()) {
+      it = std::find_if(seen_.begin(), start, is);
+      if (it == start) it = seen_.end();
+    }
     if (it == seen_.end()) {
       seen_.emplace_back(g, 0);
+      from = seen_.size();
       waiting_ = true;
       continue;
     }
+    from = static_cast<std::size_t>(it - seen_.begin()) + 1;
     if (it->second >= 2) continue;  // looked at already
     if (++it->second < 2) {
       waiting_ = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -39,23 +38,24 @@ std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 UiSystem::Inputs UiSystem::inputsOf(const GameObject* go, const UiRect* r) {
   Inputs in;
   if (r) {
-    const Vec2* f[] = {&r->anchorMin, &r->anchorMax, &r->pivot, &r->anchoredPosition, &r->sizeDelta};
-    for (int i = 0; i < 5; ++i) {
-      in.bits[2 * i] = bitsOf(f[i]->x);
-      in.bits[2 * i + 1] = bitsOf(f[i]->y);
-    }
-    in.bits[10] = bitsOf(r->alpha);
+    in.pairs[0] = std::bit_cast<std::uint64_t>(r->anchorMin);
+    in.pairs[1] = std::bit_cast<std::uint64_t>(r->anchorMax);
+    in.pairs[2] = std::bit_cast<std::uint64_t>(r->pivot);
+    in.pairs[3] = std::bit_cast<std::uint64_t>(r->anchoredPosition);
+    in.pairs[4] = std::bit_cast<std::uint64_t>(r->sizeDelta);
+    in.alpha = bitsOf(r->alpha);
     in.clip = r->clipChildren;
   }
   const Vec3& s = go->transform()->localScale();
-  in.bits[11] = bitsOf(s.x);
-  in.bits[12] = bitsOf(s.y);
+  in.pairs[5] = bitsOf(s.x) | std::uint64_t{bitsOf(s.y)} << 32;
   return in;
 }
 
 bool UiSystem::Inputs::operator==(const Inputs& o) const {
   // Bit for bit: a layout from other bits (even -0 for 0) may differ.
-  return std::equal(std::begin(bits), std::end(bits), std::begin(o.bits)) && clip == o.clip;
+  std::uint64_t d = alpha ^ o.alpha;
+  for (int i = 0; i < 6; ++i) d |= pairs[i] ^ o.pairs[i];
+  return d == 0 && clip == o.clip;
 }
 
 // The last layout stands while the screen, the canvas roots and their

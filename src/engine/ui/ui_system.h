@@ -71,9 +71,11 @@ class UiSystem {
   };
   // What a node's place was worked out from, to tell whether it still holds.
   struct Inputs {
-    // The rect's anchors, pivot, position, size delta and alpha; the local
-    // scale x, y. As bits.
-    std::uint32_t bits[13] = {};
+    // The rect's anchors, pivot, position and size delta, and the local
+    // scale x, y, a pair of floats each; the rect's alpha. As bits, so a
+    // check is a few word compares.
+    std::uint64_t pairs[6] = {};
+    std::uint32_t alpha = 0;
     bool clip = false;
     bool operator==(const Inputs& o) const;
   };
