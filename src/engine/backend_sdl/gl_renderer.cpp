@@ -1145,7 +1145,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, h, w, 0, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     src = resolveFbo_;
   }
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
