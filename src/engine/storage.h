@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +46,24 @@ class Storage {
   bool readOnly = false;
 
  private:
+  // One file a stem may name: its folder (an index into folders_) and name.
+  struct Named {
+    std::string stem;
+    std::uint32_t root;
+    std::uint32_t folder;
+    std::string file;
+  };
   void index() const;
+  void indexFolder(const std::string& dir, std::uint32_t root) const;
+  const Named* find(const std::string& stem) const;
+  std::string pathOf(const Named& n) const { return folders_[n.folder] + n.file; }
   std::vector<std::filesystem::path> roots_;
   std::filesystem::path userData_ = defaultUserDataDir();
   std::filesystem::path designer_;
   mutable bool indexed_ = false;
-  mutable std::map<std::string, std::string> byName_;  // stem -> path
+  mutable std::vector<Named> byName_;       // every file, in folder order
+  mutable std::vector<std::uint32_t> order_;  // into byName_: one a stem, sorted by stem
+  mutable std::vector<std::string> folders_;  // each ends in '/'
 };
 
 }  // namespace fontanal::engine
