@@ -23,6 +23,10 @@ namespace fontanal::app {
 namespace fs = std::filesystem;
 using engine::Engine;
 
+bool leaveSceneAtExit = false;
+// The engine a run left standing; held where leak checkers see it reachable.
+Engine* leftStanding = nullptr;
+
 std::unique_ptr<engine::files::FolderLock> openDataFolder(Engine& e, const fs::path& data) {
   // One game at a time saves into a data folder: a second one would write
   // its own picture of the saves over the first's. It plays, but saves nothing.
@@ -80,7 +84,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.command.empty() && o.command[0] == "solve") return solveTool(o.command, out, err);
   if (!o.command.empty() && o.command[0] == "levels") return levelsTool(o.command, out, err);
 
-  Engine e;
+  auto engine = std::make_unique<Engine>();
+  Engine& e = *engine;
   const auto lock = setUpEngine(e, o);
 
   if (!o.inputScript.empty()) {
@@ -153,6 +158,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (o.report) out << reportJson(e) << "\n";
+  if (leaveSceneAtExit && o.headless) leftStanding = engine.release();
   return 0;
 }
 

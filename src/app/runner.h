@@ -27,6 +27,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err);
 std::unique_ptr<engine::files::FolderLock> setUpEngine(engine::Engine& e, const Options& o,
                                                        std::unique_ptr<engine::Preferences> prefs = nullptr);
 
+// Set by the program's own main, which exits right after: a headless run
+// then leaves its scene standing instead of taking it apart object by
+// object, as the process's end frees it all at once (a level proven as a
+// process spends a tenth of its time on the teardown otherwise). Everything
+// is saved as it changes, so nothing waits for the teardown. In-process
+// callers (the tests) keep it.
+extern bool leaveSceneAtExit;
+
 // Runs the command line end to end (parse, then run).
 int main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
