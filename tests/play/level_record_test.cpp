@@ -72,6 +72,18 @@ TEST(LevelCatalogue, OneLevelReadsAsTheWholeCatalogueDoes) {
       "\xef\xbb\xbf{\"levels\":[{\"level\":1,\"par\":1}]}",
       R"({"levels":{}})",
       "",
+      // Faults inside another level's entry, which is only checked in passing.
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par":1,}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"ideas":[1,]}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par" 1}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"name":"open}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"ideas":[tru]}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"moves":[{"from":[0,0],"to":[0,0]]}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"x":{"level":3},"par":2}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par":-}]})",
+      R"({"levels":[{"level":1,"par":1},{"level":2,"par":2)",
+      "{\"levels\":[{\"level\":1,\"par\":1},{\"level\":2,\"x\":" + std::string(70, '[') + std::string(70, ']') + "}]}",
+      "{\"levels\":[{\"level\":1,\"par\":1},{\"level\":2,\"x\":" + std::string(50, '[') + std::string(50, ']') + "}]}",
   };
   for (const std::string& t : texts) {
     for (int level = 0; level <= 8; ++level) EXPECT_TRUE(same(bytes(t), level)) << "level " << level << " of " << t;
