@@ -16,6 +16,7 @@ Engine* Engine::current_ = nullptr;
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 Engine::Engine() : world_(std::make_unique<physics::CollisionWorld>()), prefs_(std::make_unique<Preferences>()) {
+  worldClock_ = &world_->changeClockPlace();
   storage_.setResourceRoots(Storage::defaultResourceRoots());
   current_ = this;
 }
@@ -600,11 +601,9 @@ void Engine::colliderDestroyed(Collider* c) {
 
 void Engine::syncColliders() {
   // Nothing moved anywhere since the last sync: nothing to send.
-  const std::uint64_t g = Transform::globalStamp();
-  const std::size_t count = colliders_.size() - colliderHoles_;
-  if (g == lastSync_ && syncedCount_ == count) return;
-  lastSync_ = g;
-  syncedCount_ = count;
+  if (collidersSynced()) return;
+  lastSync_ = Transform::globalStamp();
+  syncedCount_ = colliders_.size() - colliderHoles_;
   for (Collider* c : colliders_) {
     if (!c || !c->live()) continue;
     const Transform* t = c->transform();
@@ -708,11 +707,6 @@ bool Engine::checkSphere(const Vec3& c, float r, std::uint32_t mask) const {
 std::uint64_t Engine::collisionChangeStamp(const Vec3& lo, const Vec3& hi) const {
   const_cast<Engine*>(this)->syncColliders();
   return world_->changeStamp(physics::Aabb{lo, hi});
-}
-
-std::uint64_t Engine::collisionChangeClock() const {
-  const_cast<Engine*>(this)->syncColliders();
-  return world_->changeClock();
 }
 
 std::vector<Collider*> Engine::overlapSphere(const Vec3& c, float r, std::uint32_t mask) const {

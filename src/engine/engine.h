@@ -179,8 +179,12 @@ class Engine {
   // switched on or off, moved or changed (poses synced first). While it
   // stays the same, queries inside the box keep their answers.
   std::uint64_t collisionChangeStamp(const Vec3& lo, const Vec3& hi) const;
-  // Changes with any collider change anywhere (poses synced first).
-  std::uint64_t collisionChangeClock() const;
+  // Changes with any collider change anywhere (poses synced first). Asked by
+  // every cascade every frame, so the nothing-moved case stays in line.
+  std::uint64_t collisionChangeClock() const {
+    if (!collidersSynced()) const_cast<Engine*>(this)->syncColliders();
+    return *worldClock_;
+  }
   // Brings every collider's pose up to date with its transform.
   void syncColliders();
 
@@ -302,6 +306,11 @@ class Engine {
   // Every collider in the world in the order they joined (null: a hole left by
   // one removed), and their world ids, rising.
   std::vector<Collider*> colliders_;
+  const std::uint64_t* worldClock_ = nullptr;  // the collision world's change clock
+  // Nothing moved anywhere and no collider came or went since the last sync.
+  bool collidersSynced() const {
+    return Transform::globalStamp() == lastSync_ && syncedCount_ == colliders_.size() - colliderHoles_;
+  }
   std::vector<std::uint32_t> colliderIds_;
   std::size_t colliderHoles_ = 0;
   std::uint64_t lastSync_ = 0;

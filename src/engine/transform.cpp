@@ -6,13 +6,6 @@
 
 namespace fontanal::engine {
 
-namespace {
-std::uint64_t gStamp = 1;
-std::uint64_t nextStamp() { return ++gStamp; }
-}  // namespace
-
-std::uint64_t Transform::globalStamp() { return gStamp; }
-
 void Transform::markDirty(bool rigid) {
   const std::uint64_t s = nextStamp();
   struct Walk {

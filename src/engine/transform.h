@@ -68,10 +68,12 @@ class Transform {
   std::uint64_t previousStamp() const { return prevStamp_; }
   bool lastChangeRigid() const { return rigid_; }
   // Rises whenever any transform anywhere moves.
-  static std::uint64_t globalStamp();
+  static std::uint64_t globalStamp() { return globalStamp_; }
 
  private:
   friend class Engine;
+  static inline std::uint64_t globalStamp_ = 1;
+  static std::uint64_t nextStamp() { return ++globalStamp_; }
   void markDirty(bool rigid = false);
   bool uniformAbove() const;  // every ancestor has a uniform positive local scale
   void update() const;

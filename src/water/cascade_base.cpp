@@ -27,20 +27,14 @@ int CascadeBase::side() const {
   return s == 0 ? 4 : s;
 }
 
-int CascadeBase::measure(const float* depths, int count, int none) {
+int CascadeBase::measureAgain(const float* depths, int count, int none) {
   if (count <= 0) return none;
   LastMeasure& m = last_;
   const Transform* t = transform();
   const int sd = side();
   const bool sameAsked = m.valid && m.depths == depths && m.count == count && m.none == none &&
                          m.mask == mascaraSuelo && m.radius == sphereRadius && m.side == sd;
-  // Nothing changed anywhere in the collision world and the cascade did not
-  // move: the same answer, without working out where the probes are.
   const std::uint64_t clock = engine().collisionChangeClock();
-  if (sameAsked && m.clock == clock && m.pose == t->changeStamp()) {
-    landingPoint = m.landing;
-    return m.result;
-  }
   const Vec3 base = t->position() + sideConstants(sd).neighbour;
   const bool sameProbes = sameAsked && m.base == base;
   if (sameProbes && m.clock == clock) {

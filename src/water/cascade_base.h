@@ -50,7 +50,19 @@ class CascadeBase : public engine::Behaviour {
   // The index of the first depth whose probe finds ground, or `none`.
   // The last answer is kept while nothing in the collision world changes
   // near the probes, so a cascade at rest costs one stamp look-up a frame.
-  int measure(const float* depths, int count, int none);
+  int measure(const float* depths, int count, int none) {
+    // Nothing changed anywhere in the collision world, the cascade did not
+    // move and is asked the same: the same answer. Most frames of most
+    // cascades end here, so the check stays in line.
+    const LastMeasure& m = last_;
+    if (m.valid && m.clock == engine().collisionChangeClock() && m.pose == transform()->changeStamp() &&
+        m.depths == depths && m.count == count && m.none == none && m.mask == mascaraSuelo &&
+        m.radius == sphereRadius && m.side == side()) {
+      landingPoint = m.landing;
+      return m.result;
+    }
+    return measureAgain(depths, count, none);
+  }
   engine::GameObject* cloneChild(const engine::Template& t, const engine::Vec3& localPos, float turnY,
                                  std::optional<engine::Vec3> localScale = std::nullopt);
   engine::Vec3 outward(float o, float y) const;
@@ -61,6 +73,7 @@ class CascadeBase : public engine::Behaviour {
   std::string colourTag() const { return "color" + std::to_string(color); }
 
  private:
+  int measureAgain(const float* depths, int count, int none);
   struct LastMeasure {
     bool valid = false;
     std::uint64_t clock = 0;  // the world's change clock when last checked

@@ -138,6 +138,8 @@ class CollisionWorld {
   // The newest stamp of any change anywhere: while it stays the same, so
   // does every changeStamp().
   std::uint64_t changeClock() const { return clock_; }
+  // Where the clock is kept, for a reader that asks it very often.
+  const std::uint64_t& changeClockPlace() const { return clock_; }
 
   bool contains(ColliderId id) const { return slotOf_.count(id) != 0; }
   // desc(), pose() and enabled() throw std::out_of_range for an unknown id.
