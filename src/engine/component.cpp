@@ -5,9 +5,6 @@
 
 namespace fontanal::engine {
 
-Transform* Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

@@ -40,3 +40,6 @@ class Component : public Object {
 };
 
 }  // namespace fontanal::engine
+
+// Defines transform() and engine() in line, once GameObject is complete.
+#include "engine/game_object.h"

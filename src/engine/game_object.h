@@ -123,4 +123,9 @@ inline void setActive(const Ref<GameObject>& o, bool on) {
 // and empties the reference; nothing when it is already empty or gone.
 void destroySlot(Ref<GameObject>& slot);
 
+// A component's object is always there: asked on every step of every
+// behaviour, so in line.
+inline Transform* Component::transform() const { return owner_->transform(); }
+inline Engine& Component::engine() const { return owner_->engine(); }
+
 }  // namespace fontanal::engine

@@ -20,13 +20,6 @@ const CascadeBase::Side& CascadeBase::sideConstants(int side) {
   return kSides[side >= 1 && side <= 4 ? side : 4];
 }
 
-int CascadeBase::side() const {
-  int s = 0;
-  for (int k = 1; k <= 4; ++k)
-    if (cascadaK[k]) s = k;
-  return s == 0 ? 4 : s;
-}
-
 int CascadeBase::measureAgain(const float* depths, int count, int none) {
   if (count <= 0) return none;
   LastMeasure& m = last_;

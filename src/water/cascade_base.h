@@ -44,7 +44,12 @@ class CascadeBase : public engine::Behaviour {
   engine::Vec3 landingPoint{0};
 
   // The side whose flag is set (the last one when several are).
-  int side() const;
+  int side() const {
+    int s = 0;
+    for (int k = 1; k <= 4; ++k)
+      if (cascadaK[k]) s = k;
+    return s == 0 ? 4 : s;
+  }
 
  protected:
   // The index of the first depth whose probe finds ground, or `none`.
