@@ -118,38 +118,36 @@ class EntryScan {
     i_ += w.size();
     return true;
   }
-  // An object from its '{', each member's value read by `member(key)`.
+  // Items from `open` to `close` with commas between, each read by `item()`.
   template <class F>
-  bool object(F&& member) {
-    if (!eat('{')) return false;
+  bool sequence(char open, char close, F&& item) {
+    if (!eat(open)) return false;
     ws();
-    if (eat('}')) return true;
-    for (;;) {
-      std::string_view key;
-      ws();
-      if (!str(key)) return false;
-      ws();
-      if (!eat(':')) return false;
-      ws();
-      if (!member(key)) return false;
-      ws();
-      if (eat(',')) continue;
-      return eat('}');
-    }
-  }
-  // A list from its '[', each item read by `item()`.
-  template <class F>
-  bool list(F&& item) {
-    if (!eat('[')) return false;
-    ws();
-    if (eat(']')) return true;
+    if (eat(close)) return true;
     for (;;) {
       ws();
       if (!item()) return false;
       ws();
       if (eat(',')) continue;
-      return eat(']');
+      return eat(close);
     }
+  }
+  // An object from its '{', each member's value read by `member(key)`.
+  template <class F>
+  bool object(F&& member) {
+    return sequence('{', '}', [&] {
+      std::string_view key;
+      if (!str(key)) return false;
+      ws();
+      if (!eat(':')) return false;
+      ws();
+      return member(key);
+    });
+  }
+  // A list from its '[', each item read by `item()`.
+  template <class F>
+  bool list(F&& item) {
+    return sequence('[', ']', item);
   }
   bool value(int depth) {
     if (depth > kMaxDepth || i_ >= t_.size()) return false;

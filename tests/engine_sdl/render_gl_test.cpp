@@ -508,10 +508,6 @@ TEST_F(GlRender, MinimisingPausesTimeAndSoundAndClosingQuits) {
   EXPECT_TRUE(e.quitRequested());
 }
 
-}  // namespace
-
-namespace {
-
 // Work handed to open runs on a thread of its own while the window opens and
 // is done when open returns, whether a window opened or not. Meanwhile SDL's
 // video starts with an empty compose table unless the caller named one; the
@@ -566,14 +562,7 @@ TEST(SdlWindowOpen, WorkAlongsideIsDoneWhenOpenReturnsAndTheEnvironmentIsPutBack
 TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
   cam->transform()->setPosition(Vec3(0, 60, 0));
   cam->transform()->setEulerAngles(Vec3(90, 0, 0));
-  GameObject* sun = e.createObject("Sun");
-  auto* light = sun->addComponent<DirectionalLight>();
-  light->shadowStrength = 1.0f;
-  sun->transform()->setEulerAngles(Vec3(45, 90, 0));
-  GameObject* floor = quad("floor", 0, Vec4(0.5f, 0.5f, 0.5f, 1), 100.0f, false);
-  floor->transform()->setEulerAngles(Vec3(90, 0, 0));
-  floor->getComponent<MeshRenderer>()->castShadows = false;
-  floor->getComponent<MeshRenderer>()->material()->specular = 0;
+  sunlitFloor()->getComponent<MeshRenderer>()->material()->specular = 0;
   GameObject* tile = quad("tile", 0, Vec4(0.2f, 0.2f, 0.2f, 1), 6.0f, false);
   tile->transform()->setEulerAngles(Vec3(90, 0, 0));
   tile->transform()->setPosition(Vec3(0, 10, 0));
@@ -581,13 +570,12 @@ TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
   red->transform()->setEulerAngles(Vec3(90, 0, 0));
   red->transform()->setPosition(Vec3(-20, 1, -10));
 
-  const auto open = [&](GlRenderer::Path path, float scale) { reopen(path, scale); };
-  open(GlRenderer::Path::Full, 0);
+  reopen(GlRenderer::Path::Full, 0);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->renderer().path(), GlRenderer::Path::Full);
   EXPECT_EQ(window->renderer().renderScale(), 1.0f);
   const Picture full = shot();
-  open(GlRenderer::Path::Light, 0.5f);
+  reopen(GlRenderer::Path::Light, 0.5f);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->renderer().path(), GlRenderer::Path::Light);
   EXPECT_EQ(window->renderer().renderScale(), 0.5f);
@@ -610,10 +598,6 @@ TEST_F(GlRender, TheLightPathKeepsThePictureOfTheFullPath) {
     for (int k = 0; k < 3; ++k) diff += std::abs(int(lite.rgba[i + k]) - int(full.rgba[i + k]));
   EXPECT_LT(diff / (lite.rgba.size() / 4 * 3), 4.0);
 }
-
-}  // namespace
-
-namespace {
 
 // The light path keeps a picture of the opaque things that stand still and
 // copies it rather than drawing them again: the copy must give the very

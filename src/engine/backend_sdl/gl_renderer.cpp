@@ -319,6 +319,15 @@ bool sameOwner(const std::weak_ptr<T>& w, const std::shared_ptr<U>& s) {
   return !w.expired() && !w.owner_before(s) && !s.owner_before(w);
 }
 
+// A new render buffer of that format and size; samples 0 is a plain one.
+GLuint newRenderbuffer(GLenum format, int w, int h, int samples = 0) {
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+  return rb;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -463,12 +472,8 @@ bool GlRenderer::ensureShadowMap() {
 bool GlRenderer::ensureKept() {
   if (keptFbo_) return true;
   if (keptFailed_) return false;
-  glGenRenderbuffers(1, &keptColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW_, sceneH_);
-  glGenRenderbuffers(1, &keptDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
+  keptColor_ = newRenderbuffer(GL_RGBA8, sceneW_, sceneH_);
+  keptDepth_ = newRenderbuffer(GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
   glGenFramebuffers(1, &keptFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
@@ -565,13 +570,9 @@ void GlRenderer::ensureTargets(int w, int h) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-      glGenRenderbuffers(1, &sceneColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, sw, sh);
+      sceneColor_ = newRenderbuffer(GL_RGBA8, sw, sh, s);
     }
-    glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, sw, sh);
+    sceneDepth_ = newRenderbuffer(GL_DEPTH_COMPONENT24, sw, sh, s);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     if (scaled)
@@ -1136,9 +1137,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   if (samples_ > 0 && src != 0) {
     // Samples cannot be read directly: resolve into a plain buffer first.
     if (!resolveFbo_) {
-      glGenRenderbuffers(1, &resolveColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      resolveColor_ = newRenderbuffer(GL_RGBA8, w, h);
       glGenFramebuffers(1, &resolveFbo_);
       glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
