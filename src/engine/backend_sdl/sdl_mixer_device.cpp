@@ -236,11 +236,17 @@ Mix_Chunk* SdlMixerDevice::chunkFor(const audio::ClipPtr& clip, float pitch) {
       mix().FreeChunk(it->second.chunk);
       chunks_.erase(it);
     }
+    // Claimed while it is converted here: a preparing thread handed the same
+    // clip leaves it to this one rather than converting it alongside.
+    if (hundredths == 100) converting_.insert(clip.get());
   }
   Mix_Chunk* chunk = convert(*clip, hundredths);
-  if (!chunk) return nullptr;
   std::lock_guard lock(mutex_);
-  // A preparing thread may have got there first; its copy is the one kept.
+  if (hundredths == 100) {
+    converting_.erase(clip.get());
+    converted_.notify_all();
+  }
+  if (!chunk) return nullptr;
   auto [it, added] = chunks_.try_emplace(key, Cached{clip, chunk});
   if (!added) mix().FreeChunk(chunk);
   return it->second.chunk;

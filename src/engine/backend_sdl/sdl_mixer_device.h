@@ -100,7 +100,7 @@ class SdlMixerDevice : public audio::AudioDevice {
   mutable std::mutex mutex_;
   std::condition_variable converted_;
   std::map<std::pair<const audio::Clip*, int>, Cached> chunks_;  // key: clip, pitch in hundredths
-  std::set<const audio::Clip*> converting_;                      // clips a preparing thread is converting now
+  std::set<const audio::Clip*> converting_;                      // clips being converted now (by a preparing thread or a play)
   std::vector<std::thread> preparing_;
   std::vector<int> channelVoice_;            // voice id on each channel, 0 when free
   std::vector<audio::ClipPtr> channelClip_;  // what each channel plays, held until it ends
