@@ -110,7 +110,8 @@ void BM_PlaySceneSolution(benchmark::State& state) { playScene(state, false); }
 void BM_PlaySceneTurning(benchmark::State& state) { playScene(state, true); }
 
 // 7x7 (level 351) and 5x5 (level 8) at desktop landscape, and at phone
-// portrait; the fourth value asks for that many samples (-1: the window's
+// portrait; level 396, the fullest generated board (60 pieces, 1,900
+// objects), at desktop landscape; the fourth value asks for that many samples (-1: the window's
 // default; the renderer may take fewer, none on a software rasteriser), the
 // last one forces the full path (1) instead of the renderer's choice (0).
 // Run with LP_NUM_THREADS=2 under `taskset -c A,B` for the two-core figures.
@@ -121,11 +122,14 @@ BENCHMARK(BM_PlaySceneSolution)
     ->Args({8, 1280, 720, -1, 1})
     ->Args({351, 720, 1280, -1, 0})
     ->Args({8, 720, 1280, -1, 0})
+    ->Args({396, 1280, 720, -1, 0})
+    ->Args({396, 1280, 720, -1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaySceneTurning)
     ->Args({351, 1280, 720, -1, 0})
     ->Args({8, 1280, 720, -1, 0})
+    ->Args({396, 1280, 720, -1, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
