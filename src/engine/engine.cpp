@@ -195,8 +195,7 @@ void Engine::freeSubtree(GameObject* go) {
     g->destroyRequested_ = true;
     for (auto& c : g->components_) {
       if (c->live_) {
-        c->live_ = false;
-        ++stepListsStamp_;
+        c->live_ = false;  // the step lists were marked changed above
         c->liveChanged(false);
       }
     }
@@ -235,7 +234,7 @@ void Engine::flushDestroyed() {
       if (!g || g->destroyRequested_) continue;  // goes with its object
       if (c->live_) {
         c->live_ = false;
-        ++stepListsStamp_;
+        noteLiveChanged();
         c->liveChanged(false);
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {

@@ -16,6 +16,10 @@ class Mesh;
 class Texture;
 struct DrawList;
 
+// A new 1x1 white texture, sampled nearest: what untextured things draw
+// with, in the 3D pass and in the UI (a current GL context needed).
+unsigned newWhiteTexel();
+
 // OpenGL 3.3 core renderer of the engine's draw list: a lit, textured pass
 // with soft shadow-mapped sunlight, opaque things first (near to far, so the
 // depth test spares hidden ground its shading), then transparent ones blended

@@ -111,17 +111,12 @@ bool UiGl::init(std::string& why) {
   attr(4, 3, 10);
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   // Nearest, not the glyphs' filtering, though one texel samples the same
   // either way: a software rasteriser bakes the sampler into the fragment
   // code, and solids, most of the UI's pixels, then skip the filter's four
   // taps on every frame. That costs one more compiled variant, once, at the
   // second frame (the first is painted on the CPU).
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  white_ = newWhiteTexel();
   ready_ = true;
   return true;
 }
